@@ -1,0 +1,167 @@
+#include "MoleGame.h"
+
+namespace {
+
+struct HolePosition {
+    int32_t X, Y;
+};
+
+// Centres of the twelve holes, in playfield pixels.
+constexpr HolePosition HoleTable[HoleCount] = {
+    {70, 100}, {230, 50},  {390, 50},  {550, 100}, {150, 200}, {320, 140},
+    {320, 260}, {490, 200}, {70, 300}, {230, 350}, {390, 350}, {550, 300},
+};
+
+// A press counts for a hole when it is strictly closer than this, in each axis,
+// to the point HitBoxRaise pixels above the hole's centre.
+constexpr int HitBoxHalf = 30;
+constexpr int HitBoxRaise = 15;
+
+// Smallest gap, in frames, between a mole and the one before it, by decade of the mole's index.
+constexpr int32_t GapBase[MoleCount / 10] = {7, 6, 5, 4, 3};
+constexpr int32_t GapSpread = 10;
+constexpr int32_t FirstMoleFrame = 2;
+
+// Milliseconds to wait after a frame, by decade of AppearedCount (40 and more: the last entry).
+constexpr int PauseTable[] = {100, 80, 60, 40, 20};
+
+// Mole states.
+constexpr int32_t NotYetOut = -1;
+constexpr int32_t LastUpState = 10;
+constexpr int32_t Missed = 11;
+constexpr int32_t JustHit = 12;
+constexpr int32_t Gone = 20;
+
+// Only the last ten moles decide when the round is over.
+constexpr int FirstDecidingMole = MoleCount - 10;
+
+int Abs(int v) { return v < 0 ? -v : v; }
+
+} // namespace
+
+MoleGame::MoleGame(GameHost& Host) : Host(Host) {}
+
+void MoleGame::SeedRandom(uint32_t Seed) { OwnRandom.Seed(Seed); }
+
+void MoleGame::SetRandomSource(RandomSource* Source) { Random = Source ? Source : &OwnRandom; }
+
+int32_t MoleGame::RandomBelow(int32_t n) { return n == 0 ? 0 : Random->Next31() % n; }
+
+void MoleGame::InitMembers() {
+    Playing = 0;
+    HiScore = 0;
+    SoundOn = 1;
+    GameOverPending = 0;
+}
+
+void MoleGame::FillHoleTable() {
+    for (int h = 0; h < HoleCount; ++h) {
+        HoleX[h] = HoleTable[h].X;
+        HoleY[h] = HoleTable[h].Y;
+    }
+}
+
+void MoleGame::StartRound() {
+    Playing = 1;
+    Host.SetButtonCaption("終了");
+
+    // All hole draws come before the first gap draw, so one seed gives one schedule.
+    MoleHole[0] = RandomBelow(HoleCount);
+    do {
+        MoleHole[1] = RandomBelow(HoleCount);
+    } while (MoleHole[1] == MoleHole[0]);
+    for (int i = 2; i < MoleCount; ++i) {
+        do {
+            MoleHole[i] = RandomBelow(HoleCount);
+        } while (MoleHole[i] == MoleHole[i - 2] || MoleHole[i] == MoleHole[i - 1]);
+    }
+
+    MoleFrame[0] = FirstMoleFrame;
+    for (int i = 1; i < MoleCount; ++i)
+        MoleFrame[i] = MoleFrame[i - 1] + GapBase[i / 10] + RandomBelow(GapSpread);
+
+    FrameCount = 0;
+    AppearedCount = 0;
+    Score = 0;
+    Host.UpdateStatus();
+    for (int32_t& State : MoleState)
+        State = NotYetOut;
+    Host.InstallIdleHandler();
+}
+
+void MoleGame::StopRound() {
+    Playing = 0;
+    GameOverPending = 1;
+    Host.SetButtonCaption("スタート");
+}
+
+void MoleGame::Image1MouseDown(int X, int Y) {
+    for (int h = 0; h < HoleCount; ++h)
+        HoleHit[h] = Abs(X - HoleX[h]) < HitBoxHalf && Abs(Y - (HoleY[h] - HitBoxRaise)) < HitBoxHalf;
+}
+
+void MoleGame::AppIdle(bool& Done) {
+    if (Playing == 1) {
+        StepFrame();
+        Done = false;
+    } else if (GameOverPending == 1) {
+        ShowGameOver();
+        Done = true;
+    }
+}
+
+void MoleGame::ShowGameOver() {
+    Host.DrawGameOver();
+    Host.UpdateStatus();
+    GameOverPending = 0;
+}
+
+void MoleGame::StepFrame() {
+    FrameCount += 1;
+    Host.RestoreBackBuffer();
+
+    for (int i = 0; i < MoleCount; ++i) {
+        int32_t& State = MoleState[i];
+        if (FrameCount == MoleFrame[i]) {
+            State = 0;
+            AppearedCount += 1;
+        }
+        if (State >= 0 && State <= LastUpState) {
+            State += 1;
+            // The press is judged after the state advanced, so a mole can be hit in the frame
+            // it would vanish; the first mole up consumes the press whether it was hit or not.
+            if (HoleHit[MoleHole[i]] == 1) {
+                if (SoundOn == 1)
+                    Host.StartHitSound();
+                State = JustHit;
+                Score += 1;
+                if (Score > HiScore)
+                    HiScore = Score;
+                Host.UpdateStatus();
+            }
+            for (uint8_t& Flag : HoleHit)
+                Flag = 0;
+        }
+        if (State == Missed)
+            State = Gone;
+        if (State > Missed)
+            State += 1;
+        Host.DrawMole(MoleHole[i], State);
+    }
+
+    Host.PresentBackBuffer();
+
+    bool Over = true;
+    for (int i = FirstDecidingMole; i < MoleCount; ++i)
+        Over = Over && MoleState[i] >= Gone;
+    if (Over) {
+        Playing = 0;
+        GameOverPending = 1;
+        Host.SetButtonCaption("Start");
+    }
+
+    const int Decade = AppearedCount / 10;
+    constexpr int LastDecade = sizeof PauseTable / sizeof PauseTable[0] - 1;
+    Host.Pause(PauseTable[Decade < LastDecade ? Decade : LastDecade]);
+    Host.UpdateStatus();
+}
