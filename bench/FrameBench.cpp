@@ -1,0 +1,116 @@
+// What one frame of a round costs: the floor of copying the field in and out, the frame as the
+// rules draw it, and the same frame composed with QPainter as a Qt program usually would.
+#include "MoleGame.h"
+#include "Playfield.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int FieldW = 620, FieldH = 400;
+
+struct SilentHost : GameHost {
+    void RestoreBackBuffer() override {}
+    void DrawMole(int, int) override {}
+    void PresentBackBuffer() override {}
+    void DrawGameOver() override {}
+    void UpdateStatus() override {}
+    void SetButtonCaption(std::string_view) override {}
+    void StartHitSound() override {}
+    void Pause(int) override {}
+    void InstallIdleHandler() override {}
+};
+
+// Four moles rising or sinking, one squashed: a busy frame late in a round.
+struct MoleUp {
+    int Hole, State;
+};
+constexpr MoleUp Moles[] = {{0, 3}, {2, 6}, {7, 7}, {9, 9}, {5, 13}};
+
+struct Holes {
+    int32_t X[HoleCount], Y[HoleCount];
+    Holes() {
+        SilentHost Host;
+        MoleGame Game(Host);
+        Game.FillHoleTable();
+        for (int h = 0; h < HoleCount; ++h) {
+            X[h] = Game.HoleX[h];
+            Y[h] = Game.HoleY[h];
+        }
+    }
+};
+
+void BM_Floor(benchmark::State& State) {
+    const size_t Bytes = size_t(FieldW) * FieldH * 4;
+    std::vector<uint32_t> Background(size_t(FieldW) * FieldH, 0xff808080u);
+    std::vector<uint32_t> Back(Background.size()), Screen(Background.size());
+    for (auto _ : State) {
+        std::memcpy(Back.data(), Background.data(), Bytes);
+        benchmark::ClobberMemory();
+        std::memcpy(Screen.data(), Back.data(), Bytes);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(Screen.data());
+}
+BENCHMARK(BM_Floor);
+
+void BM_Frame(benchmark::State& State) {
+    const Holes H;
+    Playfield Field;
+    Field.PaintHoles(H.X, H.Y);
+    for (auto _ : State) {
+        Field.RestoreBackBuffer();
+        for (const MoleUp& M : Moles)
+            Field.DrawMole(H.X[M.Hole], H.Y[M.Hole], M.State);
+        Field.PresentBackBuffer();
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(Field.Image1.Bits());
+}
+BENCHMARK(BM_Frame);
+
+void BM_FrameQPainter(benchmark::State& State) {
+    const Holes H;
+    Playfield Field;
+    Field.PaintHoles(H.X, H.Y);
+    const QImage Background = Field.Image2.View().copy();
+    const QImage Sprite = Field.Image4.View().copy();
+    const QImage Mask = Field.Image5.View().copy();
+    QImage Back(FieldW, FieldH, QImage::Format_RGB32), Screen(FieldW, FieldH, QImage::Format_RGB32);
+    Back.fill(Qt::white);
+    Screen.fill(Qt::white);
+    const QRect Field_(0, 0, FieldW, FieldH);
+    for (auto _ : State) {
+        {
+            QPainter P(&Back);
+            P.setCompositionMode(QPainter::CompositionMode_Source);
+            P.drawImage(QPoint(0, 0), Background, Field_);
+            for (const MoleUp& M : Moles) {
+                Rect D, S;
+                Playfield::MoleRects(H.X[M.Hole], H.Y[M.Hole], M.State, D, S);
+                const QRect Target(D.Left, D.Top, D.Right - D.Left, D.Bottom - D.Top);
+                const QRect Source(S.Left, S.Top, S.Right - S.Left, S.Bottom - S.Top);
+                P.setCompositionMode(QPainter::RasterOp_SourceAndNotDestination);
+                P.drawImage(Target, Mask, Source);
+                P.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                P.drawImage(Target, Sprite, Source);
+            }
+        }
+        {
+            QPainter P(&Screen);
+            P.setCompositionMode(QPainter::CompositionMode_Source);
+            P.drawImage(QPoint(0, 0), Back);
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(Screen.constBits());
+}
+BENCHMARK(BM_FrameQPainter);
+
+} // namespace
+
+BENCHMARK_MAIN();

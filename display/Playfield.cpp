@@ -1,0 +1,96 @@
+#include "Playfield.h"
+
+#include "Artwork.h"
+
+#include <QtCore/QString>
+
+namespace {
+
+constexpr int FieldWidth = 620;
+constexpr int FieldHeight = 400;
+
+// The resources live in a static library and are registered once for the whole program.
+void RegisterArtwork() {
+    static const bool Registered = (InitArtwork(), true);
+    (void)Registered;
+}
+
+Surface LoadOr(const char* Path, int Width, int Height) {
+    Surface Picture(Width, Height);
+    Picture.Load(QString::fromLatin1(Path));
+    return Picture;
+}
+
+} // namespace
+
+Playfield::Playfield() : Image1(FieldWidth, FieldHeight), Image3(FieldWidth, FieldHeight) {
+    RegisterArtwork();
+    Image2 = LoadOr(Artwork::Background, 640, 480);
+    Image4 = LoadOr(Artwork::Sprite, 60, 61);
+    Image5 = LoadOr(Artwork::Mask, 60, 61);
+}
+
+void Playfield::PaintHoles(const int32_t (&HoleX)[12], const int32_t (&HoleY)[12]) {
+    Image2.BrushColor = clBlack;
+    Image2.BrushKind = BrushStyle::Solid;
+    for (int h = 0; h < 12; ++h)
+        Image2.Ellipse(HoleX[h] - 40, HoleY[h] - 20, HoleX[h] + 40, HoleY[h] + 20);
+    Image1.CopyMode = SRCCOPY;
+    const Rect Field{0, 0, Image1.Width(), Image1.Height()};
+    Image1.CopyRect(Field, Image2, Field);
+}
+
+void Playfield::RestoreBackBuffer() {
+    Image3.CopyMode = SRCCOPY;
+    const Rect Field{0, 0, Image1.Width(), Image1.Height()};
+    Image3.CopyRect(Field, Image2, Field);
+}
+
+void Playfield::PresentBackBuffer() {
+    Image1.CopyMode = SRCCOPY;
+    const Rect Field{0, 0, Image1.Width(), Image1.Height()};
+    Image1.CopyRect(Field, Image3, Field);
+}
+
+bool Playfield::MoleRects(int X, int Y, int State, Rect& Dest, Rect& Source) {
+    const int g = 10 * State;
+    if (State >= 1 && State <= 6) {
+        // Rising: the top g rows stand on the line y + 15, head first.
+        Dest = {X - 30, Y + 15 - g, X + 30, Y + 15};
+        Source = {0, 0, 60, g};
+    } else if (State >= 7 && State <= 11) {
+        // Sinking: the top 120 - g rows on the same line.
+        Dest = {X - 30, Y + g - 105, X + 30, Y + 15};
+        Source = {0, 0, 60, 120 - g};
+    } else if (State >= 12 && State <= 16) {
+        // Hit: the whole mole squashed into 80 x 20, lying on the same line.
+        Dest = {X - 40, Y - 5, X + 40, Y + 15};
+        Source = {0, 0, 60, 60};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Playfield::DrawMole(int X, int Y, int State) {
+    Rect Dest, Source;
+    if (!MoleRects(X, Y, State, Dest, Source))
+        return;
+    // The mask clears the mole's shape to black and inverts the rest; the sprite, XORed on top,
+    // puts the mole into the black and turns the inverted rest back (a white sprite pixel undoes
+    // the inversion exactly, a near-white one leaves only the lowest bits flipped).
+    Image3.CopyMode = SRCERASE;
+    Image3.CopyRect(Dest, Image5, Source);
+    Image3.CopyMode = SRCINVERT;
+    Image3.CopyRect(Dest, Image4, Source);
+}
+
+void Playfield::DrawGameOver(int ClientWidth, int ClientHeight) {
+    Image1.CopyMode = SRCCOPY;
+    const Rect Client{0, 0, ClientWidth, ClientHeight};
+    Image1.CopyRect(Client, Image2, Client);
+    Image1.FontSize = 24;
+    Image1.FontColor = clYellow;
+    Image1.BrushColor = clRed;
+    Image1.TextOut(230, 180, "GAME OVER");
+}

@@ -1,0 +1,4 @@
+// Which copy kernels the test run asked for (see KernelMain.cpp).
+#pragma once
+
+extern bool BaselineKernels;
