@@ -8,7 +8,7 @@ struct HolePosition {
 
 // Centres of the twelve holes, in playfield pixels.
 constexpr HolePosition HoleTable[HoleCount] = {
-    {70, 100}, {230, 50},  {390, 50},  {550, 100}, {150, 200}, {320, 140},
+    {70, 100},  {230, 50},  {390, 50}, {550, 100}, {150, 200}, {320, 140},
     {320, 260}, {490, 200}, {70, 300}, {230, 350}, {390, 350}, {550, 300},
 };
 
@@ -35,17 +35,29 @@ constexpr int32_t Gone = 20;
 // Only the last ten moles decide when the round is over.
 constexpr int FirstDecidingMole = MoleCount - 10;
 
-int Abs(int v) { return v < 0 ? -v : v; }
+// Distances are taken in 64 bits: a press reported far outside the field (any int) must neither
+// overflow the subtraction nor the absolute value.
+int64_t Distance(int32_t A, int32_t B) {
+    const int64_t D = int64_t{A} - int64_t{B};
+    return D < 0 ? -D : D;
+}
 
 } // namespace
 
 MoleGame::MoleGame(GameHost& Host) : Host(Host) {}
 
-void MoleGame::SeedRandom(uint32_t Seed) { OwnRandom.Seed(Seed); }
+void MoleGame::SeedRandom(uint32_t Seed) {
+    OwnRandom.Seed(Seed);
+}
 
-void MoleGame::SetRandomSource(RandomSource* Source) { Random = Source ? Source : &OwnRandom; }
+void MoleGame::SetRandomSource(RandomSource* Source) {
+    Random = Source ? Source : &OwnRandom;
+}
 
-int32_t MoleGame::RandomBelow(int32_t n) { return n == 0 ? 0 : Random->Next31() % n; }
+// The mask keeps a misbehaving source from ever yielding a negative hole index.
+int32_t MoleGame::RandomBelow(int32_t n) {
+    return n == 0 ? 0 : (Random->Next31() & INT32_MAX) % n;
+}
 
 void MoleGame::InitMembers() {
     Playing = 0;
@@ -97,7 +109,8 @@ void MoleGame::StopRound() {
 
 void MoleGame::Image1MouseDown(int X, int Y) {
     for (int h = 0; h < HoleCount; ++h)
-        HoleHit[h] = Abs(X - HoleX[h]) < HitBoxHalf && Abs(Y - (HoleY[h] - HitBoxRaise)) < HitBoxHalf;
+        HoleHit[h] =
+            Distance(X, HoleX[h]) < HitBoxHalf && Distance(Y, HoleY[h] - HitBoxRaise) < HitBoxHalf;
 }
 
 void MoleGame::AppIdle(bool& Done) {
