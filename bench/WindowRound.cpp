@@ -1,0 +1,77 @@
+// One whole round in the real window, without presses, on whatever display Qt is given (Xvfb
+// for the figures): the CPU a frame costs, painting included, and how closely the frame periods
+// follow the pauses the frames asked for.
+#include "TApplication.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double CpuMs() {
+    rusage Usage{};
+    getrusage(RUSAGE_SELF, &Usage);
+    return (Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) * 1e3 +
+           (Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The pauses a round without presses asks for: the pause follows the moles appeared so far.
+long SumOfPauses(const TForm1& Form) {
+    long Sum = 0;
+    for (int Frame = 1; Frame <= Form.FrameCount; ++Frame) {
+        int Appeared = 0;
+        for (int i = 0; i < MoleCount; ++i)
+            Appeared += Form.MoleFrame[i] <= Frame;
+        constexpr int Pauses[] = {100, 80, 60, 40, 20};
+        Sum += Pauses[Appeared / 10 < 4 ? Appeared / 10 : 4];
+    }
+    return Sum;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TApplication Application(argc, argv);
+    TApplication::SetTitle(QString::fromUtf8("ぽこりん"));
+    TForm1 Form;
+    Form1 = &Form;
+    Form.show();
+    if (!QTest::qWaitForWindowExposed(&Form))
+        return 1;
+    QTest::qWait(500);
+
+    const double CpuStart = CpuMs();
+    QElapsedTimer Wall;
+    Wall.start();
+    Form.Button1->click();
+    // A slow poll inside the real event loop, so that watching costs next to nothing and the
+    // frame timer fires as it would in the game.
+    QEventLoop Loop;
+    QTimer Watch;
+    QObject::connect(&Watch, &QTimer::timeout, [&] {
+        if (Form.Playing == 0)
+            Loop.quit();
+    });
+    Watch.start(25);
+    Loop.exec();
+    const double WallMs = double(Wall.nsecsElapsed()) / 1e6;
+    const double CpuUsed = CpuMs() - CpuStart;
+    const long Pauses = SumOfPauses(Form);
+    const double PerFrame = CpuUsed / Form.FrameCount;
+
+    std::printf("frames %d, wall %.0f ms, sum of pauses %ld ms, CPU %.0f ms\n", Form.FrameCount,
+                WallMs, Pauses, CpuUsed);
+    std::printf("CPU per frame %.3f ms = %.2f %% of a core at 50 frames a second\n", PerFrame,
+                PerFrame * 50 / 10);
+    std::printf("wall / (pauses + CPU) = %.4f; wall / pauses = %.4f\n", WallMs / (Pauses + CpuUsed),
+                WallMs / Pauses);
+    Form1 = nullptr;
+    return 0;
+}

@@ -1,0 +1,118 @@
+#include "HitSound.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* SoundFileName = "aite.wav";
+
+// The format the chunks are converted to when loaded. The device is always opened with exactly
+// this format (SDL converts to the hardware's), so a chunk loaded once stays valid across rounds.
+constexpr int Frequency = 44100;
+constexpr Uint16 SampleFormat = AUDIO_S16SYS;
+constexpr int Channels = 2;
+constexpr int BytesPerFrame = Channels * 2;
+// About 23 ms: short enough that a hit is heard at once, long enough for a lazy mixer thread.
+constexpr int BufferFrames = 1024;
+
+// One fixed channel, so a new hit cuts off the sound still playing.
+constexpr int HitChannel = 0;
+
+// The mixer may still hold a buffer or two of the sound when it ends on paper.
+constexpr int CloseMarginMs = 60;
+
+bool IsRegularFile(const char* Path) {
+    struct stat Info;
+    return stat(Path, &Info) == 0 && S_ISREG(Info.st_mode);
+}
+
+} // namespace
+
+HitSound::HitSound(std::string BesideProgram) {
+    InCurrentDir.Path = SoundFileName;
+    Beside.Path = std::move(BesideProgram);
+    CloseLater.setSingleShot(true);
+    QObject::connect(&CloseLater, &QTimer::timeout, [this] { CloseDevice(); });
+}
+
+HitSound::~HitSound() {
+    CloseDevice();
+    Mix_FreeChunk(InCurrentDir.Chunk);
+    Mix_FreeChunk(Beside.Chunk);
+    if (SdlUsed)
+        SDL_Quit();
+}
+
+void HitSound::RoundStarted(bool SoundOn) {
+    CloseLater.stop();
+    OpenFailed = false;
+    if (SoundOn)
+        OpenDevice();
+}
+
+void HitSound::Play() {
+    if (!OpenDevice())
+        return;
+    Mix_Chunk* Chunk = ResolveChunk();
+    if (!Chunk)
+        return;
+    if (Mix_PlayChannel(HitChannel, Chunk, 0) == HitChannel)
+        SoundEnds.setRemainingTime(Chunk->alen / BytesPerFrame * 1000 / Frequency);
+}
+
+void HitSound::RoundOver() {
+    if (!Open)
+        return;
+    const qint64 Remaining = Mix_Playing(HitChannel) ? SoundEnds.remainingTime() : 0;
+    if (Remaining > 0)
+        CloseLater.start(int(Remaining) + CloseMarginMs);
+    else
+        CloseDevice();
+}
+
+bool HitSound::OpenDevice() {
+    if (Open)
+        return true;
+    if (OpenFailed)
+        return false;
+    OpenFailed = true;
+    SdlUsed = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudioDevice(Frequency, SampleFormat, Channels, BufferFrames, nullptr, 0) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    OpenFailed = false;
+    Open = true;
+    // Load now, not at the first hit, so that frame does not wait for the disk.
+    ResolveChunk();
+    return true;
+}
+
+void HitSound::CloseDevice() {
+    CloseLater.stop();
+    if (!Open)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Open = false;
+}
+
+Mix_Chunk* HitSound::ResolveChunk() {
+    // Looked up on every hit, the current directory first, as a bare file name would be.
+    Slot* Found = IsRegularFile(InCurrentDir.Path.c_str())                     ? &InCurrentDir
+                  : !Beside.Path.empty() && IsRegularFile(Beside.Path.c_str()) ? &Beside
+                                                                               : nullptr;
+    if (!Found)
+        return nullptr;
+    if (!Found->Tried) {
+        Found->Tried = true;
+        Found->Chunk = Mix_LoadWAV(Found->Path.c_str());
+    }
+    return Found->Chunk;
+}

@@ -1,0 +1,61 @@
+// The hit sound: "aite.wav" played on a hit without ever making the game wait, and the audio
+// device kept open only while a round needs it, so the program rests at zero CPU between rounds.
+#pragma once
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QTimer>
+#include <string>
+
+struct Mix_Chunk;
+
+// What the window asks of the sound; tests put a recording fake in its place.
+class HitSoundOutput {
+public:
+    virtual ~HitSoundOutput() = default;
+    // A round starts; with the sound switched on the device is opened now rather than at the
+    // first hit, so no frame has to wait for it later.
+    virtual void RoundStarted(bool SoundOn) = 0;
+    // Starts the sound asynchronously, cutting off one that is still playing.
+    virtual void Play() = 0;
+    // The round is over: the device is closed once the last sound has finished.
+    virtual void RoundOver() = 0;
+};
+
+// The SDL2_mixer player. Every failure (no audio device, no file, a file it cannot read) plays
+// nothing and says nothing.
+class HitSound final : public HitSoundOutput {
+public:
+    // "aite.wav" is looked up in the current directory first, then at BesideProgram.
+    explicit HitSound(std::string BesideProgram);
+    ~HitSound() override;
+    HitSound(const HitSound&) = delete;
+    HitSound& operator=(const HitSound&) = delete;
+
+    void RoundStarted(bool SoundOn) override;
+    void Play() override;
+    void RoundOver() override;
+
+    bool DeviceOpen() const { return Open; }
+
+private:
+    bool OpenDevice();
+    void CloseDevice();
+    Mix_Chunk* ResolveChunk();
+
+    // One slot per place the file can be found; each is loaded at most once.
+    struct Slot {
+        std::string Path;
+        Mix_Chunk* Chunk = nullptr;
+        bool Tried = false;
+    };
+    Slot InCurrentDir;
+    Slot Beside;
+
+    bool Open = false;
+    // A device that failed to open is not tried again until the next round.
+    bool OpenFailed = false;
+    bool SdlUsed = false;
+    // Closing waits for the sound that is still playing; one single-shot timer, not a poll.
+    QDeadlineTimer SoundEnds;
+    QTimer CloseLater;
+};

@@ -1,0 +1,28 @@
+// The application object: its title, and the error box that an exception escaping a handler or
+// start-up ends in, after which the program goes on (or, at start-up, ends).
+#pragma once
+
+#include <QtWidgets/QApplication>
+
+class TApplication : public QApplication {
+public:
+    TApplication(int& Argc, char** Argv);
+
+    // The title of message boxes and of the task bar entry. Not Qt's display name, which the X11
+    // window titles would carry as a suffix: the main window's caption stays its own.
+    static QString Title();
+    static void SetTitle(const QString& Title);
+
+    // A box with the title, the error icon, one OK button and the message.
+    static void ShowException(const QString& Message);
+
+    // An exception thrown by an event handler is shown and the event counts as handled.
+    bool notify(QObject* Receiver, QEvent* Event) override;
+};
+
+// The error box's punctuation: a full stop is added when the message is not empty and its last
+// character comes after "." in code order (a letter, a digit, a Japanese character).
+QString WithFullStop(const QString& Message);
+
+// A plain message box: the application title, no icon, one OK button, centred on the screen.
+void ShowMessage(const QString& Text);

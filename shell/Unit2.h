@@ -1,0 +1,31 @@
+// The version dialog: shown modally from the menu, only ever hidden, never recreated, so it
+// opens again where it was left.
+#pragma once
+
+#include <QtWidgets/QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+class TAboutBox final : public QDialog {
+public:
+    explicit TAboutBox(QWidget* Parent = nullptr);
+
+    QFrame* Panel1;
+    QLabel* ProgramIcon;
+    QLabel* ProductName;
+    QLabel* Version;
+    QLabel* Copyright;
+    QLabel* Comments;
+    QPushButton* OKButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    bool Placed = false;
+};
+
+extern TAboutBox* AboutBox;

@@ -1,0 +1,35 @@
+// The program: the application object with its title, the two windows, and the message loop,
+// all under one guard that shows an escaping error and ends the program.
+#include "TApplication.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <exception>
+#include <memory>
+
+int main(int argc, char** argv) {
+    // A high-density screen scales the window by a whole factor, so the playfield stays sharp.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    TApplication Application(argc, argv);
+    try {
+        // The task bar names the game after its desktop entry.
+        QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pokkel.Pokkel"));
+        TApplication::SetTitle(QString::fromUtf8("ぽこりん"));
+
+        const auto MainForm = std::make_unique<TForm1>();
+        Form1 = MainForm.get();
+        const auto VersionDialog = std::make_unique<TAboutBox>(Form1);
+        AboutBox = VersionDialog.get();
+
+        Form1->show();
+        TApplication::exec();
+        AboutBox = nullptr;
+        Form1 = nullptr;
+    } catch (const std::exception& Error) {
+        AboutBox = nullptr;
+        Form1 = nullptr;
+        TApplication::ShowException(QString::fromUtf8(Error.what()));
+    }
+    return 0;
+}
