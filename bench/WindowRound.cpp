@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         if (Form.Playing == 0)
             Loop.quit();
     });
-    Watch.start(25);
+    Watch.start(250);
     Loop.exec();
     const double WallMs = double(Wall.nsecsElapsed()) / 1e6;
     const double CpuUsed = CpuMs() - CpuStart;

@@ -228,7 +228,9 @@ void TForm1::DrawMole(int Hole, int State) {
 
 void TForm1::PresentBackBuffer() {
     Field.PresentBackBuffer();
-    Image1->update();
+    // Row 0 of the field lies under the bar and the button: leaving it out keeps Qt from
+    // repainting those two widgets with every frame, which costs more than the field itself.
+    Image1->UpdatePixels(QRect(0, 1, 620, 399));
 }
 
 void TForm1::DrawGameOver() {

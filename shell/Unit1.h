@@ -101,15 +101,6 @@ private:
     bool HeldForMenu = false;
     int HeldRemaining = 0;
 
-    // Only where a mole is drawn now or was drawn in the last frame does the shown field change,
-    // so only there is it repainted; a whole repaint is owed after the game-over screen.
-    void RepaintMoles();
-    Rect DrawnNow[MoleCount] = {};
-    Rect DrawnBefore[MoleCount] = {};
-    int DrawnNowCount = 0;
-    int DrawnBeforeCount = 0;
-    bool WholeRepaintOwed = true;
-
     HitSound OwnSound;
     HitSoundOutput* SoundOutput = &OwnSound;
 };
