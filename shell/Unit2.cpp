@@ -48,7 +48,7 @@ TAboutBox::TAboutBox(QWidget* Parent)
 
     ProductName = AutoSizeLabel("ぽこりん", 88, 16, Panel1);
     Version = AutoSizeLabel("Version 1.10", 88, 40, Panel1);
-    Copyright = AutoSizeLabel("Copyright (C) 2025 The Pokkel developers", 8, 80, Panel1);
+    Copyright = AutoSizeLabel("Copyright (C) 2026 The Pokkel developers", 8, 80, Panel1);
     Comments = new QLabel(QString::fromUtf8("For Windows98"), Panel1);
     Comments->setWordWrap(true);
     Comments->setGeometry(8, 104, 265, 49);

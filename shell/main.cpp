@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
         AboutBox = VersionDialog.get();
 
         Form1->show();
+        // Ask for activation, as a window manager gives a new window: the first activation
+        // reads the high-score file and gives the button the keyboard focus.
+        Form1->activateWindow();
         TApplication::exec();
         AboutBox = nullptr;
         Form1 = nullptr;
