@@ -2,6 +2,7 @@
 // rules draw it, and the same frame composed with QPainter as a Qt program usually would.
 #include "MoleGame.h"
 #include "Playfield.h"
+#include "SilentHost.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -12,18 +13,6 @@
 namespace {
 
 constexpr int FieldW = 620, FieldH = 400;
-
-struct SilentHost : GameHost {
-    void RestoreBackBuffer() override {}
-    void DrawMole(int, int) override {}
-    void PresentBackBuffer() override {}
-    void DrawGameOver() override {}
-    void UpdateStatus() override {}
-    void SetButtonCaption(std::string_view) override {}
-    void StartHitSound() override {}
-    void Pause(int) override {}
-    void InstallIdleHandler() override {}
-};
 
 // Four moles rising or sinking, one squashed: a busy frame late in a round.
 struct MoleUp {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "MoleGame.h"
+#include "SilentHost.h"
 
 #include <cstdint>
 
@@ -10,17 +11,7 @@ struct HoleTable {
     int32_t Y[HoleCount] = {};
 
     HoleTable() {
-        struct SilentHost : GameHost {
-            void RestoreBackBuffer() override {}
-            void DrawMole(int, int) override {}
-            void PresentBackBuffer() override {}
-            void DrawGameOver() override {}
-            void UpdateStatus() override {}
-            void SetButtonCaption(std::string_view) override {}
-            void StartHitSound() override {}
-            void Pause(int) override {}
-            void InstallIdleHandler() override {}
-        } Host;
+        SilentHost Host;
         MoleGame Game(Host);
         Game.FillHoleTable();
         for (int h = 0; h < HoleCount; ++h) {

@@ -3,6 +3,7 @@
 //   pokkel_render OUTPUT_DIR
 #include "MoleGame.h"
 #include "Playfield.h"
+#include "SilentHost.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
@@ -10,18 +11,6 @@
 #include <cstdio>
 
 namespace {
-
-struct SilentHost : GameHost {
-    void RestoreBackBuffer() override {}
-    void DrawMole(int, int) override {}
-    void PresentBackBuffer() override {}
-    void DrawGameOver() override {}
-    void UpdateStatus() override {}
-    void SetButtonCaption(std::string_view) override {}
-    void StartHitSound() override {}
-    void Pause(int) override {}
-    void InstallIdleHandler() override {}
-};
 
 // Saves the part Crop of the surface (all of it if Crop is empty), enlarged Zoom times.
 bool Save(const Surface& S, const QDir& Dir, const char* Name, int Zoom = 1, QRect Crop = {}) {
