@@ -2,4 +2,6 @@
 
 #include <QtCore/QtGlobal>
 
-void InitArtwork() { Q_INIT_RESOURCE(pokkel); }
+void InitArtwork() {
+    Q_INIT_RESOURCE(pokkel);
+}
