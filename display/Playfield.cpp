@@ -8,6 +8,9 @@ namespace {
 
 constexpr int FieldWidth = 620;
 constexpr int FieldHeight = 400;
+// The field's buffers store their rows as long as the background's, so that the restore and the
+// present of every frame are each one block copy instead of 400 row copies.
+constexpr int BackgroundWidth = 640;
 
 // The resources live in a static library and are registered once for the whole program.
 void RegisterArtwork() {
@@ -23,9 +26,11 @@ Surface LoadOr(const char* Path, int Width, int Height) {
 
 } // namespace
 
-Playfield::Playfield() : Image1(FieldWidth, FieldHeight), Image3(FieldWidth, FieldHeight) {
+Playfield::Playfield()
+    : Image1(FieldWidth, FieldHeight, BackgroundWidth),
+      Image3(FieldWidth, FieldHeight, BackgroundWidth) {
     RegisterArtwork();
-    Image2 = LoadOr(Artwork::Background, 640, 480);
+    Image2 = LoadOr(Artwork::Background, BackgroundWidth, 480);
     Image4 = LoadOr(Artwork::Sprite, 60, 61);
     Image5 = LoadOr(Artwork::Mask, 60, 61);
 }

@@ -224,15 +224,15 @@ uint32_t ApplyRop(uint32_t Rop, uint32_t Pattern, uint32_t S, uint32_t D) {
     return Result | Opaque;
 }
 
-Surface::Surface(int Width, int Height)
-    : W(std::max(Width, 0)), H(std::max(Height, 0)),
-      Pixels(size_t(W) * size_t(H), Opaque | clWhite) {}
+Surface::Surface(int Width, int Height, int RowLength)
+    : W(std::max(Width, 0)), H(std::max(Height, 0)), L(std::max(RowLength, W)),
+      Pixels(size_t(L) * size_t(H), Opaque | clWhite) {}
 
 Surface::Surface(Surface&& Other) noexcept
     : CopyMode(Other.CopyMode), BrushColor(Other.BrushColor), BrushKind(Other.BrushKind),
       PenColor(Other.PenColor), FontSize(Other.FontSize), FontColor(Other.FontColor),
       FontBold(Other.FontBold), W(std::exchange(Other.W, 0)), H(std::exchange(Other.H, 0)),
-      Pixels(std::move(Other.Pixels)) {
+      L(std::exchange(Other.L, 0)), Pixels(std::move(Other.Pixels)) {
     Other.Pixels.clear();
 }
 
@@ -247,6 +247,7 @@ Surface& Surface::operator=(Surface&& Other) noexcept {
         FontBold = Other.FontBold;
         W = std::exchange(Other.W, 0);
         H = std::exchange(Other.H, 0);
+        L = std::exchange(Other.L, 0);
         Pixels = std::move(Other.Pixels);
         Other.Pixels.clear();
     }
@@ -254,12 +255,12 @@ Surface& Surface::operator=(Surface&& Other) noexcept {
 }
 
 QImage Surface::View() const {
-    return QImage(reinterpret_cast<const uchar*>(Pixels.data()), W, H, qsizetype(W) * 4,
+    return QImage(reinterpret_cast<const uchar*>(Pixels.data()), W, H, qsizetype(L) * 4,
                   QImage::Format_RGB32);
 }
 
 QImage Surface::View() {
-    return QImage(reinterpret_cast<uchar*>(Pixels.data()), W, H, qsizetype(W) * 4,
+    return QImage(reinterpret_cast<uchar*>(Pixels.data()), W, H, qsizetype(L) * 4,
                   QImage::Format_RGB32);
 }
 
@@ -269,10 +270,11 @@ bool Surface::Load(const QString& Path) {
         return false;
     W = Picture.width();
     H = Picture.height();
-    Pixels.assign(size_t(W) * size_t(H), 0);
+    L = W;
+    Pixels.assign(size_t(L) * size_t(H), 0);
     for (int y = 0; y < H; ++y) {
         const auto* Row = reinterpret_cast<const uint32_t*>(Picture.constScanLine(y));
-        uint32_t* Out = Pixels.data() + size_t(y) * size_t(W);
+        uint32_t* Out = Pixels.data() + size_t(y) * size_t(L);
         for (int x = 0; x < W; ++x)
             Out[x] = Row[x] | Opaque;
     }
@@ -447,16 +449,17 @@ void Surface::CopyRect(Rect Dest, const Surface& Source, Rect SourceRect) {
         if (First >= Last || Top >= Bottom)
             return;
         long long Count = Last - First, Rows = Bottom - Top;
-        uint32_t* D = Pixels.data() + (Dest.Top + Top) * W + (Dest.Left + First);
+        uint32_t* D = Pixels.data() + (Dest.Top + Top) * L + (Dest.Left + First);
         const uint32_t* S =
-            Source.Pixels.data() + (SourceRect.Top + Top) * Source.W + (SourceRect.Left + First);
-        // Whole rows of two surfaces of one width are one run: a single large copy is markedly
-        // faster than a copy per row (the present of every frame is such a copy).
-        if (Count == W && Count == Source.W) {
-            Count *= Rows;
+            Source.Pixels.data() + (SourceRect.Top + Top) * Source.L + (SourceRect.Left + First);
+        // Whole rows between surfaces of one row length are one run: a single large copy is
+        // markedly faster than a copy per row (the restore and the present of every frame are
+        // such copies). What lands between the rows is the destination's unused row ends.
+        if (Count == W && L == Source.L) {
+            Count += (Rows - 1) * L;
             Rows = 1;
         }
-        for (long long r = 0; r < Rows; ++r, D += W, S += Source.W) {
+        for (long long r = 0; r < Rows; ++r, D += L, S += Source.L) {
             switch (Code) {
             case 0xCC:
                 std::memcpy(D, S, size_t(Count) * 4);
@@ -479,9 +482,9 @@ void Surface::CopyRect(Rect Dest, const Surface& Source, Rect SourceRect) {
     // pixels outside the source bitmap take no part, and a block with none leaves the pixel alone.
     StretchJob Job;
     Job.Dest = Pixels.data();
-    Job.DestStride = W;
+    Job.DestStride = L;
     Job.Source = Source.Pixels.data();
-    Job.SourceStride = Source.W;
+    Job.SourceStride = Source.L;
     Job.SourceW = Source.W;
     Job.SourceH = Source.H;
     Job.DestLeft = Dest.Left;
@@ -535,7 +538,7 @@ void Surface::Ellipse(int X1, int Y1, int X2, int Y2) {
         Shape.Span(V - 1, AboveFirst, AboveLast);
         Shape.Span(V + 1, BelowFirst, BelowLast);
         // The outline is every inside pixel with a neighbour (left, right, up, down) outside.
-        uint32_t* Row = Pixels.data() + size_t(y) * size_t(W);
+        uint32_t* Row = Pixels.data() + size_t(y) * size_t(L);
         const long long From = std::max<long long>(First, -(long long)X1);
         const long long To = std::min<long long>(Last, W - (long long)X1);
         for (long long U = From; U < To; ++U) {

@@ -37,8 +37,9 @@ inline constexpr uint32_t clYellow = 0xFFFF00;
 class Surface {
 public:
     Surface() = default;
-    // Initially white, like a fresh canvas bitmap.
-    Surface(int Width, int Height);
+    // Initially white, like a fresh canvas bitmap. RowLength (at least Width) is how many pixels a
+    // stored row takes: surfaces of one row length copy whole fields as one block.
+    Surface(int Width, int Height, int RowLength = 0);
     Surface(const Surface&) = default;
     Surface& operator=(const Surface&) = default;
     // A surface moved from is left empty (0 x 0), never with a size and no pixels.
@@ -47,11 +48,13 @@ public:
 
     int Width() const { return W; }
     int Height() const { return H; }
-    // Rows of Width() pixels, 0xffRRGGBB. The colour is the low 24 bits; every operation keeps the
-    // top byte at 0xff, so the buffer is always a valid QImage::Format_RGB32 picture.
+    int RowLength() const { return L; }
+    // Rows of Width() pixels, RowLength() apart, 0xffRRGGBB. The colour is the low 24 bits; every
+    // operation keeps the top byte at 0xff, so the buffer is always a valid QImage::Format_RGB32
+    // picture.
     uint32_t* Bits() { return Pixels.data(); }
     const uint32_t* Bits() const { return Pixels.data(); }
-    uint32_t PixelAt(int X, int Y) const { return Pixels[size_t(Y) * size_t(W) + size_t(X)]; }
+    uint32_t PixelAt(int X, int Y) const { return Pixels[size_t(Y) * size_t(L) + size_t(X)]; }
 
     // A Format_RGB32 image over Bits(), no copy. The const view is read-only (writing to it
     // detaches); the other one writes through to this surface. Valid while the surface lives
@@ -95,6 +98,7 @@ public:
 private:
     int W = 0;
     int H = 0;
+    int L = 0;
     std::vector<uint32_t> Pixels;
 };
 

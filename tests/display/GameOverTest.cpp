@@ -114,7 +114,7 @@ TEST(GameOver, EmptyFieldWithTheRedBoxAndYellowLettersAt230_180) {
     Field.PresentBackBuffer();
     // Mark the one column the client-sized copy (619 wide) does not reach.
     for (int y = 0; y < 400; ++y)
-        Field.Image1.Bits()[y * 620 + 619] = 0xff0000ffu;
+        Field.Image1.Bits()[y * Field.Image1.RowLength() + 619] = 0xff0000ffu;
 
     Field.DrawGameOver();
 

@@ -24,8 +24,14 @@ Playfield SyntheticField() {
 }
 
 bool SameSurface(const Surface& A, const Surface& B) {
-    return A.Width() == B.Width() && A.Height() == B.Height() &&
-           std::equal(A.Bits(), A.Bits() + A.Width() * A.Height(), B.Bits());
+    if (A.Width() != B.Width() || A.Height() != B.Height())
+        return false;
+    for (int y = 0; y < A.Height(); ++y) {
+        const uint32_t* RowA = A.Bits() + size_t(y) * A.RowLength();
+        if (!std::equal(RowA, RowA + A.Width(), B.Bits() + size_t(y) * B.RowLength()))
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

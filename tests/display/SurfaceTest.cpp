@@ -310,6 +310,37 @@ TEST(CopyRect, WithinOneSurfaceReadsThePictureAsItWas) {
             ASSERT_EQ(S.PixelAt(x, y), Before.PixelAt(x < 2 ? x : x - 2, y)) << x << "," << y;
 }
 
+// The field's buffers keep longer rows than they are wide, so that a whole-field copy is one
+// block; what shows must be exactly what plain surfaces give, for every rectangle and mode.
+TEST(CopyRect, LongRowsGiveTheSamePixelsAsPlainOnes) {
+    const Surface Source = NoiseSurface(16, 6, 3); // as wide as the long rows below
+    const Rect Cases[][2] = {
+        {{0, 0, 12, 5}, {0, 0, 12, 5}},  // the whole field: one block
+        {{0, 1, 12, 4}, {2, 0, 14, 3}},  // whole rows from an offset source
+        {{0, 0, 12, 5}, {0, 2, 12, 7}},  // clipped at the source's bottom
+        {{3, 1, 9, 4}, {0, 0, 6, 3}},    // part of each row
+        {{0, 0, 12, 5}, {0, 0, 24, 10}}, // a stretch
+    };
+    for (const uint32_t Mode : {SRCCOPY, SRCERASE, SRCINVERT}) {
+        for (const auto& [Dest, From] : Cases) {
+            Surface Plain = NoiseSurface(12, 5, 9);
+            Surface Long(12, 5, 16);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 12; ++x)
+                    Long.Bits()[y * 16 + x] = Plain.PixelAt(x, y);
+            Plain.CopyMode = Long.CopyMode = Mode;
+            Plain.CopyRect(Dest, Source, From);
+            Long.CopyRect(Dest, Source, From);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 12; ++x)
+                    ASSERT_EQ(Long.PixelAt(x, y), Plain.PixelAt(x, y))
+                        << std::hex << Mode << " at " << std::dec << x << "," << y << " for "
+                        << Dest.Left << "," << Dest.Top << "," << Dest.Right << "," << Dest.Bottom;
+            ASSERT_EQ(Long.View().bytesPerLine(), 16 * 4);
+        }
+    }
+}
+
 TEST(SurfaceBuffer, AMovedFromSurfaceIsEmpty) {
     Surface A(5, 5);
     Surface B = std::move(A);
