@@ -29,69 +29,89 @@ uint32_t RopCode(uint32_t Rop) {
     return (Rop >> 16) & 0xffu;
 }
 
+// The operations as functors, so the stretch's loops are compiled once for each. Those of the
+// mole also come four and eight pixels at a time.
+#if POKKEL_AVX2_DISPATCH
+#define POKKEL_AVX2 __attribute__((target("avx2")))
+#else
+#define POKKEL_AVX2
+#endif
+struct CopyOp {
+    static constexpr bool Wide = true;
+    uint32_t operator()(uint32_t S, uint32_t) const { return S | Opaque; }
+#if POKKEL_AVX2_DISPATCH
+    POKKEL_AVX2 __m256i operator()(__m256i S, __m256i, __m256i Top) const {
+        return _mm256_or_si256(S, Top);
+    }
+#endif
+};
+struct EraseOp {
+    static constexpr bool Wide = true;
+    uint32_t operator()(uint32_t S, uint32_t D) const { return (S & ~D) | Opaque; }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i S, __m128i D, __m128i Top) const {
+        return _mm_or_si128(_mm_andnot_si128(D, S), Top);
+    }
+#endif
+#if POKKEL_AVX2_DISPATCH
+    POKKEL_AVX2 __m256i operator()(__m256i S, __m256i D, __m256i Top) const {
+        return _mm256_or_si256(_mm256_andnot_si256(D, S), Top);
+    }
+#endif
+};
+struct InvertOp {
+    static constexpr bool Wide = true;
+    uint32_t operator()(uint32_t S, uint32_t D) const { return (S ^ D) | Opaque; }
+#if defined(__SSE2__)
+    __m128i operator()(__m128i S, __m128i D, __m128i Top) const {
+        return _mm_or_si128(_mm_xor_si128(S, D), Top);
+    }
+#endif
+#if POKKEL_AVX2_DISPATCH
+    POKKEL_AVX2 __m256i operator()(__m256i S, __m256i D, __m256i Top) const {
+        return _mm256_or_si256(_mm256_xor_si256(S, D), Top);
+    }
+#endif
+};
+struct AnyOp {
+    static constexpr bool Wide = false;
+    uint32_t Rop, Pattern;
+    uint32_t operator()(uint32_t S, uint32_t D) const { return ApplyRop(Rop, Pattern, S, D); }
+};
+
 // The two operations of the mole, row by row: D = S & ~D (the mask's pass) and D = S ^ D (the
 // sprite's). SSE2 is always there on x86-64; AVX2, where the processor has it, takes 8 pixels
 // at a time. Rows and surfaces may start anywhere, so every access is unaligned.
-void EraseRowPlain(uint32_t* __restrict D, const uint32_t* __restrict S, long long Count) {
+template <class Op>
+void RowPlain(uint32_t* __restrict D, const uint32_t* __restrict S, long long Count) {
     long long i = 0;
 #if defined(__SSE2__)
     const __m128i Top = _mm_set1_epi32(static_cast<int>(Opaque));
     for (; i + 4 <= Count; i += 4) {
         const __m128i Dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + i));
         const __m128i Sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i),
-                         _mm_or_si128(_mm_andnot_si128(Dv, Sv), Top));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i), Op{}(Sv, Dv, Top));
     }
 #endif
     for (; i < Count; ++i)
-        D[i] = (S[i] & ~D[i]) | Opaque;
+        D[i] = Op{}(S[i], D[i]);
 }
-
-void InvertRowPlain(uint32_t* __restrict D, const uint32_t* __restrict S, long long Count) {
-    long long i = 0;
-#if defined(__SSE2__)
-    const __m128i Top = _mm_set1_epi32(static_cast<int>(Opaque));
-    for (; i + 4 <= Count; i += 4) {
-        const __m128i Dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + i));
-        const __m128i Sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i),
-                         _mm_or_si128(_mm_xor_si128(Dv, Sv), Top));
-    }
-#endif
-    for (; i < Count; ++i)
-        D[i] = (S[i] ^ D[i]) | Opaque;
-}
-
-using RowKernel = void (*)(uint32_t* __restrict, const uint32_t* __restrict, long long);
 
 #if POKKEL_AVX2_DISPATCH
-__attribute__((target("avx2"))) void EraseRowAvx2(uint32_t* __restrict D,
-                                                  const uint32_t* __restrict S, long long Count) {
+template <class Op>
+POKKEL_AVX2 void RowAvx2(uint32_t* __restrict D, const uint32_t* __restrict S, long long Count) {
     long long i = 0;
     const __m256i Top = _mm256_set1_epi32(static_cast<int>(Opaque));
     for (; i + 8 <= Count; i += 8) {
         const __m256i Dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + i));
         const __m256i Sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i),
-                            _mm256_or_si256(_mm256_andnot_si256(Dv, Sv), Top));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), Op{}(Sv, Dv, Top));
     }
-    EraseRowPlain(D + i, S + i, Count - i);
+    RowPlain<Op>(D + i, S + i, Count - i);
 }
-
-__attribute__((target("avx2"))) void InvertRowAvx2(uint32_t* __restrict D,
-                                                   const uint32_t* __restrict S, long long Count) {
-    long long i = 0;
-    const __m256i Top = _mm256_set1_epi32(static_cast<int>(Opaque));
-    for (; i + 8 <= Count; i += 8) {
-        const __m256i Dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + i));
-        const __m256i Sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i),
-                            _mm256_or_si256(_mm256_xor_si256(Dv, Sv), Top));
-    }
-    InvertRowPlain(D + i, S + i, Count - i);
-}
-
 #endif
+
+using RowKernel = void (*)(uint32_t* __restrict, const uint32_t* __restrict, long long);
 
 // The kernels in use: chosen once from the processor, switchable for tests that compare the two.
 struct KernelSet {
@@ -104,11 +124,11 @@ KernelSet MakeKernels(bool Wide) {
     if (Wide) {
         __builtin_cpu_init();
         if (__builtin_cpu_supports("avx2"))
-            return {true, EraseRowAvx2, InvertRowAvx2};
+            return {true, RowAvx2<EraseOp>, RowAvx2<InvertOp>};
     }
 #endif
     (void)Wide;
-    return {false, EraseRowPlain, InvertRowPlain};
+    return {false, RowPlain<EraseOp>, RowPlain<InvertOp>};
 }
 
 KernelSet& Kernels() {
@@ -282,46 +302,6 @@ bool Surface::Load(const QString& Path) {
 }
 
 namespace {
-
-// The operations as functors, so the stretch's loops are compiled once for each. Those of the
-// mole also come eight pixels at a time.
-#if POKKEL_AVX2_DISPATCH
-#define POKKEL_AVX2 __attribute__((target("avx2")))
-#else
-#define POKKEL_AVX2
-#endif
-struct CopyOp {
-    static constexpr bool Wide = true;
-    uint32_t operator()(uint32_t S, uint32_t) const { return S | Opaque; }
-#if POKKEL_AVX2_DISPATCH
-    POKKEL_AVX2 __m256i operator()(__m256i S, __m256i, __m256i Top) const {
-        return _mm256_or_si256(S, Top);
-    }
-#endif
-};
-struct EraseOp {
-    static constexpr bool Wide = true;
-    uint32_t operator()(uint32_t S, uint32_t D) const { return (S & ~D) | Opaque; }
-#if POKKEL_AVX2_DISPATCH
-    POKKEL_AVX2 __m256i operator()(__m256i S, __m256i D, __m256i Top) const {
-        return _mm256_or_si256(_mm256_andnot_si256(D, S), Top);
-    }
-#endif
-};
-struct InvertOp {
-    static constexpr bool Wide = true;
-    uint32_t operator()(uint32_t S, uint32_t D) const { return (S ^ D) | Opaque; }
-#if POKKEL_AVX2_DISPATCH
-    POKKEL_AVX2 __m256i operator()(__m256i S, __m256i D, __m256i Top) const {
-        return _mm256_or_si256(_mm256_xor_si256(S, D), Top);
-    }
-#endif
-};
-struct AnyOp {
-    static constexpr bool Wide = false;
-    uint32_t Rop, Pattern;
-    uint32_t operator()(uint32_t S, uint32_t D) const { return ApplyRop(Rop, Pattern, S, D); }
-};
 
 #if POKKEL_AVX2_DISPATCH
 // One destination row of a stretch that takes one source column per destination column (an
