@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the game's start-up time and memory: a bare Qt window with the same widgets
 // (menu bar, black bar, button, a 620 x 400 picture painted from an image), and no game.
 #include <QtGui/QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one frame of a round costs: the floor of copying the field in and out, the frame as the
 // rules draw it, and the same frame composed with QPainter as a Qt program usually would.
 #include "MoleGame.h"

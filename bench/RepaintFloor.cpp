@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What showing a frame costs any Qt window on this display, as a yardstick for the game's own
 // figure: a 620 x 400 widget repainted from an image every 20 ms, optionally with the two
 // whole-field copies the game's frames make. Prints the CPU a frame, averaged over 500 frames.

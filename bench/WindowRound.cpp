@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole round in the real window, without presses, on whatever display Qt is given (Xvfb
 // for the figures): the CPU a frame costs, painting included, and how closely the frame periods
 // follow the pauses the frames asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Japanese Gothic typeface of the game's canvases, with the fallbacks this system may have.
 #pragma once
 

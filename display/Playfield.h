@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playfield's five surfaces and the drawing the rules ask for: the holes, each frame
 // (background in, moles through their mask, one copy out) and the game-over screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing surface: a 32-bit pixel buffer with the copy modes, the rectangle copy, the ellipse
 // and the text of the game's canvases. The raster operations and the stretch are computed here,
 // bit for bit, because the mole is drawn through them; Qt is used only where it is exact.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way out of the rules: everything a frame does that is not a rule.
 // The main window implements it; tests use a recording fake.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of a round: the game members, the schedule, the frame step and the hit test.
 // No Qt, no clock, no file: drawing, status, caption, sound and pacing go through GameHost.
 #pragma once

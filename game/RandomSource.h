@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seedable source of the round's schedule: one seed, one schedule.
 #pragma once
 

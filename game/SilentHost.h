@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host that does nothing: runs the rules with no window, for tools, benchmarks and tests
 // that only want the game members.
 #pragma once

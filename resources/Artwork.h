@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths of the artwork inside the program, and the call that makes them reachable.
 #pragma once
 

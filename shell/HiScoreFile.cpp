@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and recording the high score. Plain POSIX calls where Qt cannot say what we need: an
 // open that cannot block on a FIFO, and a write check made for the running user.
 #include "HiScoreFile.h"

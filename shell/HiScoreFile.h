@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score file: one number as "%d" writes it, "Pokkel.ini" in the current directory.
 // Reading never trusts the file; writing never destroys the last recorded score.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high score's text form: "%d" on the way out, this on the way in.
 #include "HiScoreParse.h"
 

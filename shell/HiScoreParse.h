@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the number in the high-score file the way "%d" would, but well defined for every input:
 // no overflow, no dependence on the locale. Pure C++, so the fuzzer can drive it directly.
 #pragma once

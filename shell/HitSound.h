@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hit sound: "aite.wav" played on a hit without ever making the game wait, and the audio
 // device kept open only while a round needs it, so the program rests at zero CPU between rounds.
 #pragma once

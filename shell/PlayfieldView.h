@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The visible playfield: paints the playfield surface straight from its pixel buffer (no copy to
 // a pixmap per frame) and hands every mouse press on to the hit test in playfield pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the status caption exactly as the game has always shown it, separators included.
 #include "StatusLine.h"
 

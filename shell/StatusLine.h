@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one line of text in the black bar above the playfield: high score, score and the moles
 // still to come.
 #pragma once

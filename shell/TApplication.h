@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: its title, and the error box that an exception escaping a handler or
 // start-up ends in, after which the program goes on (or, at start-up, ends).
 #pragma once

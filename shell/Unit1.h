@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the controls, the menu and every handler of the game. It owns the game
 // members (as the rules type it derives from) and the playfield surfaces, implements the rules'
 // way out, and stands in for the platform's idle loop with one single-shot precise timer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The version dialog: shown modally from the menu, only ever hidden, never recreated, so it
 // opens again where it was left.
 #pragma once

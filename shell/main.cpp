@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: the application object with its title, the two windows, and the message loop,
 // all under one guard that shows an escaping error and ends the program.
 #include "TApplication.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame step draws without allocating: every operator new in the program is counted here.
 #include "HoleTable.h"
 #include "Playfield.h"

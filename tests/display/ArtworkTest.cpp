@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped pictures, as loaded: sizes, the mask's two values, and a sprite that is white
 // enough wherever the mask is white for the mask technique to leave the ground as it was.
 #include "Playfield.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small synthetic pictures for the drawing tests: they show a fault where the artwork would hide
 // it.
 #pragma once

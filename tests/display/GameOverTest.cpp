@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text and the game-over screen, drawn with the fonts of this system (offscreen platform).
 #include "Fixtures.h"
 #include "GothicFont.h"

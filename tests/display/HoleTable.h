@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own hole table, taken from the rules so that the drawing tests follow it.
 #pragma once
 

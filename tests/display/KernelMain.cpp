@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for the drawing tests: --baseline-kernels runs them on the baseline copy kernels
 // instead of the processor's wide ones, so both are checked against the same tables.
 #include "KernelMain.h"

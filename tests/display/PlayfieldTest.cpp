@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playfield's compositing on synthetic pictures: the holes, the frame copies and every mole
 // state's rectangle.
 #include "Playfield.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The surface on pixels: raster operations, the mask technique, the stretch, clipping, the
 // ellipse, and pictures converted when loaded.
 #include "Surface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the game's window back from a real X server, for the end-to-end tests and
 // the screenshot tool: finds the playfield by its twelve holes, tells which holes
 // show a mole (up or squashed) against a picture of the empty field, sees the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Driving the game in a private Xvfb with synthetic input (XTest, through xdotool)
 # and reading the screen back (pokkel_screenprobe). Sourced by the end-to-end test
 # and by tools/screenshot. Every wait polls for a condition until a generous

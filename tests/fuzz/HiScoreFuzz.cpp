@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the high-score parser arbitrary bytes and holds it to two plain statements of what "%d"
 // accepts: one spelled out with string searches, one from the C library's strtoll.
 #include "HiScoreParse.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame step: appearing, rising and sinking, when a press is consumed and whether it hits,
 // scoring, the end of a round, Stop and the game-over screen, pacing and the order of host calls.
 #include "GameTestKit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test doubles for the rules: a host that records every call in order, a host that only counts,
 // a scripted random source, and a rig that sets a game up the way window creation does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hit test of a press: which hole's flag it sets, and that it rewrites all twelve.
 #include "GameTestKit.h"
 

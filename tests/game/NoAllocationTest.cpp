@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame step must not allocate: this executable counts every call of the global allocation
 // functions and plays whole rounds through the idle handler. It is an executable of its own so
 // that the replaced operators touch no other test.

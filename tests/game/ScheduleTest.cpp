@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schedule drawn at Start: holes, appearance frames, and what Start resets and keeps.
 #include "GameTestKit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thousands of seeded rounds with a random player who presses and stops at random, checking after
 // every frame what must hold whatever the player does.
 #include "GameTestKit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and recording the high score against real files, folders, FIFOs and permissions.
 // Permission bits do not stop root, so the refusals are checked in a child process that has
 // dropped to an unprivileged user first.

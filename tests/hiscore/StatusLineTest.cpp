@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status caption, byte for byte: labels, separators and the leading-zero rule.
 #include "StatusLine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hit sound through a real sound server: a private PulseAudio whose only sink writes what it
 // plays into a pipe, recorded while hits are played, so each hit must arrive as a burst of sound.
 // (A null sink's monitor recorded with parec loses stretches of the stream on this server.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests run inside the game's own application object, with its title.
 #include "TApplication.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the version dialog, driven as a player would: clicks, keys and menu
 // commands, offscreen. Each test runs in a fresh current directory, where "Pokkel.ini" lives.
 #include "HiScoreFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random source, noise, pixel helpers and the bitmap and wave writers of the generator.
 #include "ArtKit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the artwork generator: a fixed-seed random source, smooth noise, pixel-art
 // helpers, and writers for the exact bitmap and wave layouts the game ships.
 #pragma once

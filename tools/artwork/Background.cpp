@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playfield ground: mottled earth in browns, reds, ochres and olive greens with tufts of
 // grass, kept clear of the twelve holes so a mole never pops up out of a bush.
 #include "ArtKit.h"

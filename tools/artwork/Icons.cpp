@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smaller pictures: the hammer cursor, the program icon at its three sizes and the mole of
 // the version dialog. All show one mole standing on its hind legs, seen from the side with its
 // snout to the left and its tail to the right: hand-placed pixels at 32 x 32, and above that a

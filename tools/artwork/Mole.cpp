@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mole sprite and its mask. The game stamps it with the mask (SRCERASE) and then the sprite
 // (SRCINVERT), so the sprite's surround is a near white that leaves the ground unchanged, and
 // the mask is black on exactly the pixels the mole covers.

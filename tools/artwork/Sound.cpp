@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hit sound: a short wooden "bonk", a falling tone over a brief thump of noise.
 #include "ArtKit.h"
 

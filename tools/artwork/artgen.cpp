@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pokkel_artgen: draws all of the game's pictures and its hit sound into a directory, then reads
 // every picture back to make sure it has the size, depth and pixel roles the game relies on.
 //   pokkel_artgen OUTDIR [--preview DIR]

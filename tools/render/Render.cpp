@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the playfield with the shipped artwork and writes it as pictures, to look at:
 // the empty field, a frame of a round with moles rising, sinking and squashed, and game over.
 //   pokkel_render OUTPUT_DIR
