@@ -4,6 +4,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 #include <sys/stat.h>
 
 namespace {
@@ -24,6 +25,10 @@ constexpr int HitChannel = 0;
 
 // The mixer may still hold a buffer or two of the sound when it ends on paper.
 constexpr int CloseMarginMs = 60;
+
+// ALSA reports a missing device on the terminal, eight lines for each attempt, through a
+// handler of its own; SDL's error code says all the game needs.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 bool IsRegularFile(const char* Path) {
     struct stat Info;
@@ -47,21 +52,23 @@ HitSound::~HitSound() {
         SDL_Quit();
 }
 
-void HitSound::RoundStarted(bool SoundOn) {
+qint64 SoundMilliseconds(uint32_t Bytes) {
+    return qint64(Bytes) / BytesPerFrame * 1000 / Frequency;
+}
+
+void HitSound::Prepare() {
     CloseLater.stop();
-    OpenFailed = false;
-    if (SoundOn)
-        OpenDevice();
+    if (!OpenDevice())
+        return;
+    // The current directory first, as a bare file name would be looked up.
+    Ready = ResolveChunk();
 }
 
 void HitSound::Play() {
-    if (!OpenDevice())
+    if (!Open || !Ready)
         return;
-    Mix_Chunk* Chunk = ResolveChunk();
-    if (!Chunk)
-        return;
-    if (Mix_PlayChannel(HitChannel, Chunk, 0) == HitChannel)
-        SoundEnds.setRemainingTime(Chunk->alen / BytesPerFrame * 1000 / Frequency);
+    if (Mix_PlayChannel(HitChannel, Ready, 0) == HitChannel)
+        SoundEnds.setRemainingTime(SoundMilliseconds(Ready->alen));
 }
 
 void HitSound::RoundOver() {
@@ -81,6 +88,7 @@ bool HitSound::OpenDevice() {
         return false;
     OpenFailed = true;
     SdlUsed = true;
+    snd_lib_error_set_handler(QuietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     if (Mix_OpenAudioDevice(Frequency, SampleFormat, Channels, BufferFrames, nullptr, 0) != 0) {
@@ -89,8 +97,6 @@ bool HitSound::OpenDevice() {
     }
     OpenFailed = false;
     Open = true;
-    // Load now, not at the first hit, so that frame does not wait for the disk.
-    ResolveChunk();
     return true;
 }
 
@@ -105,7 +111,6 @@ void HitSound::CloseDevice() {
 }
 
 Mix_Chunk* HitSound::ResolveChunk() {
-    // Looked up on every hit, the current directory first, as a bare file name would be.
     Slot* Found = IsRegularFile(InCurrentDir.Path.c_str())                     ? &InCurrentDir
                   : !Beside.Path.empty() && IsRegularFile(Beside.Path.c_str()) ? &Beside
                                                                                : nullptr;

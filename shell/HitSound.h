@@ -5,6 +5,7 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QTimer>
+#include <cstdint>
 #include <string>
 
 struct Mix_Chunk;
@@ -13,17 +14,18 @@ struct Mix_Chunk;
 class HitSoundOutput {
 public:
     virtual ~HitSoundOutput() = default;
-    // A round starts; with the sound switched on the device is opened now rather than at the
-    // first hit, so no frame has to wait for it later.
-    virtual void RoundStarted(bool SoundOn) = 0;
-    // Starts the sound asynchronously, cutting off one that is still playing.
+    // The sound may be wanted soon (a round starts with the sound on, or the sound is switched on
+    // during a round): the device is opened and the file read now, so no frame waits for either.
+    virtual void Prepare() = 0;
+    // Starts the prepared sound asynchronously, cutting off one that is still playing. Opens and
+    // reads nothing: without a prepared sound it plays nothing.
     virtual void Play() = 0;
     // The round is over: the device is closed once the last sound has finished.
     virtual void RoundOver() = 0;
 };
 
 // The SDL2_mixer player. Every failure (no audio device, no file, a file it cannot read) plays
-// nothing and says nothing.
+// nothing and says nothing; a device that cannot be opened is not tried again in this run.
 class HitSound final : public HitSoundOutput {
 public:
     // "aite.wav" is looked up in the current directory first, then at BesideProgram.
@@ -32,7 +34,7 @@ public:
     HitSound(const HitSound&) = delete;
     HitSound& operator=(const HitSound&) = delete;
 
-    void RoundStarted(bool SoundOn) override;
+    void Prepare() override;
     void Play() override;
     void RoundOver() override;
 
@@ -51,12 +53,16 @@ private:
     };
     Slot InCurrentDir;
     Slot Beside;
+    // What Play() plays, found by Prepare().
+    Mix_Chunk* Ready = nullptr;
 
     bool Open = false;
-    // A device that failed to open is not tried again until the next round.
     bool OpenFailed = false;
     bool SdlUsed = false;
     // Closing waits for the sound that is still playing; one single-shot timer, not a poll.
     QDeadlineTimer SoundEnds;
     QTimer CloseLater;
 };
+
+// How long a sound of that many bytes of the device's format plays, in milliseconds.
+qint64 SoundMilliseconds(uint32_t Bytes);

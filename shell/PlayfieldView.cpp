@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PlayfieldView.h"
 
-#include "Surface.h"
-
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <algorithm>
 #include <cmath>
 
 PlayfieldView::PlayfieldView(const Surface& Image, QWidget* Parent)
@@ -15,33 +12,46 @@ PlayfieldView::PlayfieldView(const Surface& Image, QWidget* Parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-int PlayfieldView::PixelFactor() const {
-    return std::max(1, int(std::floor(devicePixelRatioF())));
+QSize PlayfieldView::DeviceSize() const {
+    const qreal Ratio = devicePixelRatioF();
+    return QSize(int(std::lround(width() * Ratio)), int(std::lround(height() * Ratio)));
 }
 
-void PlayfieldView::UpdatePixels(const QRect& Pixels) {
-    const qreal S = Scale();
-    update(S == 1.0
-               ? Pixels
-               : QRectF(Pixels.x() * S, Pixels.y() * S, Pixels.width() * S, Pixels.height() * S)
-                     .toAlignedRect());
+QPoint PlayfieldView::PixelAt(QPointF Position) const {
+    // The stretch gives device pixel D the field pixel floor(D * FieldSize / DeviceSize).
+    const QSize Device = DeviceSize();
+    const qreal Ratio = devicePixelRatioF();
+    auto Field = [](qreal Logical, qreal Ratio, int Pixels, int DevicePixels) {
+        const long long D = (long long)std::floor(Logical * Ratio);
+        return int(std::floor(double(D) * Pixels / DevicePixels));
+    };
+    return QPoint(Field(Position.x(), Ratio, Image.Width(), Device.width()),
+                  Field(Position.y(), Ratio, Image.Height(), Device.height()));
 }
 
 void PlayfieldView::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
-    const QImage Pixels = Image.View();
-    if (Scale() == 1.0) {
+    const QSize Device = DeviceSize();
+    if (Device == size()) {
+        const QImage Pixels = Image.View();
         Painter.drawImage(Event->rect().topLeft(), Pixels, Event->rect());
         return;
     }
-    // A fractional ratio is rounded down to whole device pixels; no smoothing either way.
+    if (Stretched.Width() != Device.width() || Stretched.Height() != Device.height())
+        Stretched = Surface(Device.width(), Device.height());
+    Stretched.CopyMode = SRCCOPY;
+    Stretched.CopyRect({0, 0, Device.width(), Device.height()}, Image,
+                       {0, 0, Image.Width(), Image.Height()});
+    // One image pixel for each device pixel: Qt copies it without scaling again.
+    QImage Pixels = Stretched.View();
+    Pixels.setDevicePixelRatio(devicePixelRatioF());
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    Painter.drawImage(QRectF(0, 0, Pixels.width() * Scale(), Pixels.height() * Scale()), Pixels);
+    Painter.drawImage(QPointF(0, 0), Pixels);
 }
 
 void PlayfieldView::mousePressEvent(QMouseEvent* Event) {
-    const qreal ToPixels = devicePixelRatioF() / PixelFactor();
-    if (OnMouseDown)
-        OnMouseDown(int(std::floor(Event->position().x() * ToPixels)),
-                    int(std::floor(Event->position().y() * ToPixels)));
+    if (OnMouseDown) {
+        const QPoint Pixel = PixelAt(Event->position());
+        OnMouseDown(Pixel.x(), Pixel.y());
+    }
 }

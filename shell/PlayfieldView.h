@@ -3,10 +3,10 @@
 // a pixmap per frame) and hands every mouse press on to the hit test in playfield pixels.
 #pragma once
 
+#include "Surface.h"
+
 #include <QtWidgets/QWidget>
 #include <functional>
-
-class Surface;
 
 class PlayfieldView final : public QWidget {
 public:
@@ -15,20 +15,20 @@ public:
     // Any button; X and Y in the surface's own pixels.
     std::function<void(int X, int Y)> OnMouseDown;
 
-    // How many device pixels one playfield pixel takes in each direction: a whole number, so
-    // the field stays sharp on a high-density screen.
-    int PixelFactor() const;
-
-    // Repaints the part of the control that shows this rectangle of the surface.
-    void UpdatePixels(const QRect& Pixels);
+    // The playfield pixel shown at a point of the control: the one the stretch to the device's
+    // pixels puts under the device pixel that holds the point.
+    QPoint PixelAt(QPointF Position) const;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
 
 private:
-    // Logical pixels per surface pixel.
-    qreal Scale() const { return qreal(PixelFactor()) / devicePixelRatioF(); }
+    // The control's size in device pixels.
+    QSize DeviceSize() const;
 
     const Surface& Image;
+    // On a scaled screen the field is stretched to the device's pixels here, by the copy the
+    // game's own pictures use, so the pixels come out the same on every screen and never smoothed.
+    Surface Stretched;
 };

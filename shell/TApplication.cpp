@@ -32,23 +32,38 @@ QString WithFullStop(const QString& Message) {
     return Message;
 }
 
-void TApplication::ShowException(const QString& Message) {
-    QMessageBox Box(QMessageBox::Critical, Title(), WithFullStop(Message), QMessageBox::Ok);
+namespace {
+
+// Texts reach the boxes as they are: a message that looks like markup is not rendered as such.
+void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
+    QMessageBox Box(Icon, TApplication::Title(), Text, QMessageBox::Ok);
+    Box.setTextFormat(Qt::PlainText);
     Box.exec();
+}
+
+} // namespace
+
+void TApplication::ShowException(const QString& Message) {
+    ShowBox(QMessageBox::Critical, WithFullStop(Message));
+}
+
+void TApplication::ShowException(const std::exception_ptr& Error) {
+    QString Message;
+    try {
+        std::rethrow_exception(Error);
+    } catch (const std::exception& Caught) {
+        Message = QString::fromUtf8(Caught.what());
+    } catch (...) {
+    }
+    ShowException(Message);
 }
 
 void ShowMessage(const QString& Text) {
-    QMessageBox Box(QMessageBox::NoIcon, TApplication::Title(), Text, QMessageBox::Ok);
-    Box.exec();
+    ShowBox(QMessageBox::NoIcon, Text);
 }
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {
-    try {
-        return QApplication::notify(Receiver, Event);
-    } catch (const std::exception& Error) {
-        ShowException(QString::fromUtf8(Error.what()));
-    } catch (...) {
-        ShowException(QString());
-    }
-    return true;
+    bool Handled = true;
+    Guarded([&] { Handled = QApplication::notify(Receiver, Event); });
+    return Handled;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtWidgets/QApplication>
+#include <exception>
 
 class TApplication : public QApplication {
 public:
@@ -16,10 +17,27 @@ public:
 
     // A box with the title, the error icon, one OK button and the message.
     static void ShowException(const QString& Message);
+    // The box for an exception caught from a handler.
+    static void ShowException(const std::exception_ptr& Error);
 
     // An exception thrown by an event handler is shown and the event counts as handled.
     bool notify(QObject* Receiver, QEvent* Event) override;
 };
+
+// Runs a handler so that nothing it throws leaves it. Qt does not support exceptions unwinding
+// through its signal and timer code, so every handler connected to a signal runs in here; what
+// it throws is shown in the error box and the program goes on.
+template <class Handler>
+void Guarded(Handler&& Run) noexcept {
+    std::exception_ptr Error;
+    try {
+        Run();
+    } catch (...) {
+        Error = std::current_exception();
+    }
+    if (Error)
+        TApplication::ShowException(Error);
+}
 
 // The error box's punctuation: a full stop is added when the message is not empty and its last
 // character comes after "." in code order (a letter, a digit, a Japanese character).

@@ -12,10 +12,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtGui/QIcon>
-#include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
@@ -50,7 +50,7 @@ TForm1::TForm1(QWidget* Parent)
 
     FrameTimer.setSingleShot(true);
     FrameTimer.setTimerType(Qt::PreciseTimer);
-    connect(&FrameTimer, &QTimer::timeout, this, [this] { IdleCall(); });
+    connect(&FrameTimer, &QTimer::timeout, this, [this] { Guarded([this] { IdleCall(); }); });
 
     BuildControls();
     BuildMenu();
@@ -97,7 +97,7 @@ void TForm1::BuildControls() {
     // Enter clicks it as well as Space, as the focused button of a form does.
     Button1->setAutoDefault(true);
     Button1->setCursor(Qt::ArrowCursor);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    OnSignal(Button1, &QPushButton::clicked, [this] { Button1Click(); });
     // The only control that takes the keyboard focus, from the first activation on.
     Button1->setFocus();
 }
@@ -115,26 +115,24 @@ void TForm1::BuildMenu() {
     HI_CLEAR = N2->addAction(Text("ハイスコアクリア"));
     N1 = Bar->addAction(Text("バージン情報"));
 
-    connect(HI_SCORE, &QAction::triggered, this, [this] { HI_SCOREClick(); });
-    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+    OnSignal(HI_SCORE, &QAction::triggered, [this] { HI_SCOREClick(); });
+    OnSignal(Exit1, &QAction::triggered, [this] { Exit1Click(); });
     // The mark follows SoundOn, not Qt's own toggling.
-    connect(Sound, &QAction::triggered, this, [this] { SoundClick(); });
-    connect(HI_CLEAR, &QAction::triggered, this, [this] { HI_CLEARClick(); });
-    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    OnSignal(Sound, &QAction::triggered, [this] { SoundClick(); });
+    OnSignal(HI_CLEAR, &QAction::triggered, [this] { HI_CLEARClick(); });
+    OnSignal(N1, &QAction::triggered, [this] { N1Click(); });
 
     for (QMenu* Menu : {File1, N2}) {
         Menu->setFont(font());
-        connect(Menu, &QMenu::aboutToShow, this, [this] {
-            ++OpenPopups;
-            MenuLoopChanged();
-        });
-        connect(Menu, &QMenu::aboutToHide, this, [this] {
-            OpenPopups = std::max(0, OpenPopups - 1);
-            BarPressed = false;
-            MenuLoopChanged();
-        });
+        // Queued: while aboutToHide is emitted the menu is still the active popup, and when
+        // the pointer moves on to the next title, the next menu is showing by the time this runs.
+        connect(Menu, &QMenu::aboutToHide, this, &TForm1::MenuClosed, Qt::QueuedConnection);
     }
-    Bar->installEventFilter(this);
+}
+
+template <class Signal, class Sender, class Handler>
+void TForm1::OnSignal(Sender* From, Signal Which, Handler Run) {
+    connect(From, Which, this, [Run] { Guarded(Run); });
 }
 
 // --- Creation and activation ---
@@ -189,13 +187,14 @@ void TForm1::HI_CLEARClick() {
 // --- Commands ---
 
 void TForm1::Button1Click() {
-    if (Playing == 1) {
+    if (Playing == 1)
         StopRound();
-    } else {
+    else
         StartRound();
-        SoundOutput->RoundStarted(SoundOn == 1);
-    }
+    // The idle handler is due as soon as the command is done, even if readying the sound fails.
     RequestIdle();
+    if (Playing == 1 && SoundOn == 1)
+        SoundOutput->Prepare();
 }
 
 void TForm1::Exit1Click() {
@@ -205,6 +204,9 @@ void TForm1::Exit1Click() {
 void TForm1::SoundClick() {
     SoundOn = SoundOn == 1 ? 0 : 1;
     Sound->setChecked(SoundOn == 1);
+    // Switched on during a round: ready the sound here, not in the frame of the next hit.
+    if (SoundOn == 1 && Playing == 1)
+        SoundOutput->Prepare();
 }
 
 void TForm1::N1Click() {
@@ -231,7 +233,7 @@ void TForm1::PresentBackBuffer() {
     Field.PresentBackBuffer();
     // Row 0 of the field lies under the bar and the button: leaving it out keeps Qt from
     // repainting those two widgets with every frame, which costs more than the field itself.
-    Image1->UpdatePixels(QRect(0, 1, 620, 399));
+    Image1->update(QRect(0, 1, 620, 399));
 }
 
 void TForm1::DrawGameOver() {
@@ -264,76 +266,45 @@ void TForm1::InstallIdleHandler() {
 
 void TForm1::RequestIdle() {
     if (IdleInstalled)
-        ScheduleIdle(0);
+        FrameTimer.start(0);
 }
 
 void TForm1::IdleCall() {
+    if (MenuPulledDown()) {
+        HeldForMenu = true;
+        return;
+    }
+    HeldForMenu = false;
     bool Done = true;
     PauseAsked = 0;
     PauseClock.start();
-    AppIdle(Done);
+    std::exception_ptr Error;
+    try {
+        AppIdle(Done);
+    } catch (...) {
+        // The platform calls the idle handler again after showing the error: so does this loop.
+        Error = std::current_exception();
+        Done = false;
+    }
     if (Done) {
         // Between rounds nothing runs until the next command.
         FrameTimer.stop();
-        HeldForMenu = false;
         if (Playing == 0)
             SoundOutput->RoundOver();
         return;
     }
     const qint64 SpentMs = (PauseClock.nsecsElapsed() + 500'000) / 1'000'000;
-    ScheduleIdle(int(std::max<qint64>(0, PauseAsked - SpentMs)));
+    FrameTimer.start(int(std::max<qint64>(0, PauseAsked - SpentMs)));
+    if (Error)
+        TApplication::ShowException(Error);
 }
 
-void TForm1::ScheduleIdle(int Milliseconds) {
-    if (FramesHeld()) {
-        HeldForMenu = true;
-        HeldRemaining = Milliseconds;
-        return;
-    }
-    FrameTimer.start(Milliseconds);
+bool TForm1::MenuPulledDown() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
 }
 
-void TForm1::MenuLoopChanged() {
-    if (FramesHeld()) {
-        if (FrameTimer.isActive()) {
-            HeldRemaining = std::max(0, FrameTimer.remainingTime());
-            HeldForMenu = true;
-            FrameTimer.stop();
-        }
-    } else if (HeldForMenu) {
-        HeldForMenu = false;
-        FrameTimer.start(HeldRemaining);
-    }
-}
-
-bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == menuBar()) {
-        switch (Event->type()) {
-        case QEvent::MouseButtonPress: {
-            // A press on a command of the bar itself holds the round until it is released; a
-            // press on a menu's title is covered by the menu it opens.
-            const auto* Press = static_cast<QMouseEvent*>(Event);
-            const QAction* Under = menuBar()->actionAt(Press->position().toPoint());
-            BarPressed = Under && !Under->menu();
-            MenuLoopChanged();
-            break;
-        }
-        case QEvent::MouseButtonRelease:
-            BarPressed = false;
-            MenuLoopChanged();
-            break;
-        case QEvent::FocusIn:
-            // Keyboard navigation of the bar (Alt, F10) is a menu loop of its own.
-            BarFocused = true;
-            MenuLoopChanged();
-            break;
-        case QEvent::FocusOut:
-            BarFocused = false;
-            MenuLoopChanged();
-            break;
-        default:
-            break;
-        }
-    }
-    return QMainWindow::eventFilter(Watched, Event);
+void TForm1::MenuClosed() {
+    // The call that came due meanwhile runs now: its pause is long over.
+    if (HeldForMenu && !MenuPulledDown())
+        FrameTimer.start(0);
 }

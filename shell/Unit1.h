@@ -55,16 +55,18 @@ public:
     // One idle call, as the platform's loop makes it when its queue is empty; schedules the
     // next one while the rules answer that they are not done.
     void IdleCall();
-    // Whether a next idle call is waiting (on the timer, or held by an open menu).
+    // Whether a next idle call is waiting (on the timer, or held by a pulled-down menu).
     bool IdleCallPending() const { return FrameTimer.isActive() || HeldForMenu; }
-    bool FramesHeld() const { return MenuLoopReasons() > 0; }
+    // Whether an idle call came due while a menu was pulled down and waits for it to close.
+    bool IdleCallHeld() const { return HeldForMenu; }
+    // Whether a menu is pulled down, read from what is on the screen.
+    static bool MenuPulledDown();
 
     // Replaces the sound (tests record the hits); nullptr puts the real one back.
     void SetSoundOutput(HitSoundOutput* Output);
 
 protected:
     bool event(QEvent* Event) override;
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     // GameHost
@@ -80,10 +82,11 @@ private:
 
     void BuildControls();
     void BuildMenu();
+    // Connects a signal to a handler that runs guarded (see Guarded).
+    template <class Signal, class Sender, class Handler>
+    void OnSignal(Sender* From, Signal Which, Handler Run);
     void RequestIdle();
-    void ScheduleIdle(int Milliseconds);
-    int MenuLoopReasons() const { return OpenPopups + (BarPressed ? 1 : 0) + (BarFocused ? 1 : 0); }
-    void MenuLoopChanged();
+    void MenuClosed();
 
     bool IdleInstalled = false;
     bool Activated = false;
@@ -94,13 +97,10 @@ private:
     int PauseAsked = 0;
     QElapsedTimer PauseClock;
 
-    // A menu of the menu bar runs its own loop on the platform, which makes no idle calls: the
-    // round stands still until it closes. Qt would keep the timer firing, so it is held here.
-    int OpenPopups = 0;
-    bool BarPressed = false;
-    bool BarFocused = false;
+    // A pulled-down menu runs its own loop on the platform, which makes no idle calls: the round
+    // stands still until it closes. Qt keeps the timer firing, so a call that comes due while a
+    // menu is showing waits here for it to close.
     bool HeldForMenu = false;
-    int HeldRemaining = 0;
 
     HitSound OwnSound;
     HitSoundOutput* SoundOutput = &OwnSound;

@@ -149,7 +149,7 @@ TEST(HitSoundTest, EachHitArrivesAtTheSoundServer) {
 
     {
         HitSound Sound("");
-        Sound.RoundStarted(true);
+        Sound.Prepare();
         ASSERT_TRUE(Sound.DeviceOpen());
         // As in a round, the first hit comes a while after the device was opened.
         for (int Hit = 0; Hit < HitCount; ++Hit) {
@@ -174,7 +174,7 @@ TEST(HitSoundTest, EachHitArrivesAtTheSoundServer) {
 TEST(HitSoundTest, NoAudioDevicePlaysNothingAndSaysNothing) {
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
     HitSound Sound("");
-    Sound.RoundStarted(true);
+    Sound.Prepare();
     EXPECT_FALSE(Sound.DeviceOpen());
     for (int Hit = 0; Hit < 3; ++Hit)
         Sound.Play();

@@ -18,6 +18,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,17 +28,23 @@ namespace {
 
 constexpr int Patience = 20000; // ms; a loaded machine may be slow, a broken window never ends
 
+// Waits for a condition while events are handled; a failure is GoogleTest's. (QTRY_VERIFY only
+// returns from the function when it gives up, which GoogleTest does not see as a failure.)
+#define EXPECT_SOON(Condition)                                                                     \
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(Condition); }, Patience)) << #Condition
+#define ASSERT_SOON(Condition)                                                                     \
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(Condition); }, Patience)) << #Condition
+
 QString Utf8(const char* Text) {
     return QString::fromUtf8(Text);
 }
 
 class RecordingSound final : public HitSoundOutput {
 public:
-    void RoundStarted(bool SoundOn) override { Started += 1, StartedWithSound = SoundOn; }
+    void Prepare() override { Prepared += 1; }
     void Play() override { Played += 1; }
     void RoundOver() override { Over += 1; }
-    int Started = 0, Played = 0, Over = 0;
-    bool StartedWithSound = false;
+    int Prepared = 0, Played = 0, Over = 0;
 };
 
 void WriteFile(const QString& Name, const QByteArray& Content) {
@@ -197,14 +204,14 @@ TEST_P(StartStopTest, StartsAndStopsARound) {
     EXPECT_EQ(Window->Playing, 1);
     EXPECT_EQ(Window->Button1->text(), Utf8("終了"));
     EXPECT_EQ(Window->Panel1->text(), Status());
-    EXPECT_EQ(Sound.Started, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(Window->FrameCount >= 2, Patience);
+    EXPECT_EQ(Sound.Prepared, 1);
+    ASSERT_SOON(Window->FrameCount >= 2);
 
     PressButton();
     EXPECT_EQ(Window->Playing, 0);
     EXPECT_EQ(Window->Button1->text(), Utf8("スタート"));
     // The game-over screen is drawn by the next idle call, and then nothing runs.
-    QTRY_VERIFY_WITH_TIMEOUT(Window->GameOverPending == 0, Patience);
+    ASSERT_SOON(Window->GameOverPending == 0);
     EXPECT_FALSE(Window->IdleCallPending());
     EXPECT_EQ(Window->Panel1->text(), Status());
     EXPECT_EQ(Sound.Over, 1);
@@ -219,7 +226,7 @@ TEST_F(WindowTest, ARoundRunsToItsEndAndRests) {
     RunRoundToItsEnd();
     EXPECT_EQ(Window->Button1->text(), QStringLiteral("Start"));
     EXPECT_EQ(Window->AppearedCount, 50);
-    QTRY_VERIFY_WITH_TIMEOUT(Window->GameOverPending == 0, Patience);
+    ASSERT_SOON(Window->GameOverPending == 0);
     EXPECT_FALSE(Window->IdleCallPending());
     EXPECT_EQ(Window->Panel1->text(), Status());
     EXPECT_EQ(Sound.Over, 1);
@@ -253,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(AnyButton, PressTest,
 TEST_F(WindowTest, AHitDuringARoundPlaysTheSoundWhileItIsSwitchedOn) {
     Start();
     QTest::mouseClick(Window->Button1, Qt::LeftButton);
-    EXPECT_TRUE(Sound.StartedWithSound);
+    EXPECT_EQ(Sound.Prepared, 1);
     for (const bool SoundOn : {true, false}) {
         if (!SoundOn)
             Window->Sound->trigger();
@@ -288,7 +295,7 @@ TEST_F(WindowTest, RecordWritesTheHighScore) {
 TEST_F(WindowTest, ClearSetsZeroAndTheStatusLine) {
     WriteFile(QString::fromLatin1(HiScoreFileName), "12");
     Start();
-    QTRY_COMPARE_WITH_TIMEOUT(Window->HiScore, 12, Patience);
+    ASSERT_SOON(Window->HiScore == 12);
     Window->HI_CLEAR->trigger();
     EXPECT_EQ(Window->HiScore, 0);
     EXPECT_EQ(Window->Panel1->text(), Status());
@@ -355,21 +362,115 @@ TEST_F(WindowTest, TheVersionDialogLayout) {
     EXPECT_TRUE(AboutBox->OKButton->isDefault());
 }
 
-TEST_F(WindowTest, AMenuOfTheBarHoldsTheRoundUntilItCloses) {
-    Start();
-    QTest::mouseClick(Window->Button1, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(Window->FrameCount >= 2, Patience);
-    Window->File1->popup(Window->mapToGlobal(QPoint(0, 0)));
-    QTRY_VERIFY_WITH_TIMEOUT(Window->File1->isVisible(), Patience);
-    EXPECT_TRUE(Window->FramesHeld());
-    EXPECT_TRUE(Window->IdleCallPending());
-    const int Frame = Window->FrameCount;
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Window->FrameCount, Frame);
+// --- A pulled-down menu holds the round ---
 
-    Window->File1->hide();
-    EXPECT_FALSE(Window->FramesHeld());
-    QTRY_VERIFY_WITH_TIMEOUT(Window->FrameCount > Frame, Patience);
+// Clicks the title of an item of the menu bar.
+void ClickTitle(TForm1& Window, QAction* Item) {
+    QMenuBar* Bar = Window.menuBar();
+    QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->actionGeometry(Item).center());
+}
+
+class MenuHoldTest : public WindowTest {
+protected:
+    // A round running, with frames stepped.
+    void StartRound() {
+        Start();
+        QTest::mouseClick(Window->Button1, Qt::LeftButton);
+        ASSERT_SOON(Window->FrameCount >= 2);
+    }
+
+    // Pulls down the settings menu by its title and checks that no frame is stepped while it is
+    // showing: a frame comes due meanwhile and waits. Returns the frame the round stands at.
+    int PullDownAndSeeItHold() {
+        ClickTitle(*Window, Window->N2->menuAction());
+        EXPECT_SOON(Window->N2->isVisible());
+        const int Frame = Window->FrameCount;
+        // A frame comes due while the menu is showing.
+        EXPECT_SOON(Window->IdleCallHeld());
+        EXPECT_EQ(Window->FrameCount, Frame);
+        EXPECT_TRUE(Window->IdleCallPending());
+        return Frame;
+    }
+
+    void ExpectFramesGoOn() {
+        const int Frame = Window->FrameCount;
+        ASSERT_SOON(Window->FrameCount >= Frame + 3);
+        EXPECT_FALSE(Window->IdleCallHeld());
+    }
+};
+
+enum class CloseBy { Hiding, Escape, ClickOnTheField, ClickOnTheTitle, Command, Alt };
+
+class MenuCloseTest : public MenuHoldTest, public testing::WithParamInterface<CloseBy> {};
+
+TEST_P(MenuCloseTest, TheRoundStandsStillWhileTheMenuShowsAndGoesOnOnceItCloses) {
+    StartRound();
+    const int Frame = PullDownAndSeeItHold();
+    switch (GetParam()) {
+    case CloseBy::Hiding:
+        Window->N2->hide();
+        break;
+    case CloseBy::Escape:
+        QTest::keyClick(Window->N2, Qt::Key_Escape);
+        break;
+    case CloseBy::ClickOnTheField:
+        // The open menu takes every press; one outside it closes it.
+        QTest::mouseClick(Window->N2, Qt::LeftButton, {},
+                          Window->N2->mapFromGlobal(Window->Image1->mapToGlobal(QPoint(5, 300))));
+        break;
+    case CloseBy::ClickOnTheTitle:
+        ClickTitle(*Window, Window->N2->menuAction());
+        break;
+    case CloseBy::Command:
+        QTest::mouseClick(Window->N2, Qt::LeftButton, {},
+                          Window->N2->actionGeometry(Window->Sound).center());
+        EXPECT_EQ(Window->SoundOn, 0);
+        break;
+    case CloseBy::Alt:
+        QTest::keyClick(Window->N2, Qt::Key_Alt);
+        break;
+    }
+    ASSERT_SOON(!Window->N2->isVisible());
+    EXPECT_EQ(Window->FrameCount, Frame) << "frames were stepped while the menu was showing";
+    ExpectFramesGoOn();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByEachWay, MenuCloseTest,
+                         testing::Values(CloseBy::Hiding, CloseBy::Escape, CloseBy::ClickOnTheField,
+                                         CloseBy::ClickOnTheTitle, CloseBy::Command, CloseBy::Alt));
+
+TEST_F(MenuHoldTest, MovingFromOneMenuToTheNextKeepsTheRoundHeld) {
+    StartRound();
+    const int Frame = PullDownAndSeeItHold();
+    QTest::keyClick(Window->N2, Qt::Key_Left); // to the file menu
+    ASSERT_SOON(Window->File1->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Window->IdleCallHeld());
+    EXPECT_EQ(Window->FrameCount, Frame);
+    QTest::keyClick(Window->File1, Qt::Key_Escape);
+    ExpectFramesGoOn();
+}
+
+TEST_F(MenuHoldTest, TheBarHoldingTheKeyboardWithNoMenuDoesNotHoldTheRound) {
+    StartRound();
+    QTest::keyClick(Window.get(), Qt::Key_Alt);
+    ExpectFramesGoOn();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ExpectFramesGoOn();
+}
+
+TEST_F(MenuHoldTest, TheVersionDialogFromTheBarThenAMenuClosedByOneEscape) {
+    StartRound();
+    OnNextModal([&](QWidget*) { QTest::keyClick(AboutBox->OKButton, Qt::Key_Return); });
+    ClickTitle(*Window, Window->N1);
+    ASSERT_SOON(!AboutBox->isVisible());
+    ExpectFramesGoOn();
+
+    ClickTitle(*Window, Window->File1->menuAction());
+    ASSERT_SOON(Window->File1->isVisible());
+    QTest::keyClick(Window->File1, Qt::Key_Escape);
+    ASSERT_SOON(!Window->File1->isVisible());
+    ExpectFramesGoOn();
 }
 
 // --- The high-score file ---
@@ -400,7 +501,7 @@ TEST_F(WindowTest, AFailedRecordShowsTheMessageBox) {
 TEST_F(WindowTest, TheFileIsReadAtTheFirstActivationOnly) {
     WriteFile(QString::fromLatin1(HiScoreFileName), "42");
     Start();
-    QTRY_COMPARE_WITH_TIMEOUT(Window->HiScore, 42, Patience);
+    ASSERT_SOON(Window->HiScore == 42);
     EXPECT_EQ(Window->Panel1->text(), Status());
 
     WriteFile(QString::fromLatin1(HiScoreFileName), "7");
@@ -415,34 +516,79 @@ TEST_F(WindowTest, TheFileIsReadAtTheFirstActivationOnly) {
 
 // --- Errors ---
 
-TEST_F(WindowTest, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
-    Start();
+// A sound that fails as asked, to make the game's own handlers throw.
+class FailingSound final : public HitSoundOutput {
+public:
+    void Prepare() override {
+        if (FailPrepare)
+            throw std::runtime_error("<b>Out</b> of memory");
+    }
+    void Play() override {
+        if (FailPlay) {
+            FailPlay = false;
+            throw std::runtime_error("No sound");
+        }
+    }
+    void RoundOver() override {}
+    bool FailPrepare = false, FailPlay = false;
+};
+
+struct ShownError {
     QString Text, Title;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
-    OnNextModal([&](QWidget* Modal) {
+    Qt::TextFormat Format = Qt::AutoText;
+};
+
+// Records the error box when it comes, and closes it.
+void RecordNextErrorBox(ShownError& Shown) {
+    OnNextModal([&Shown](QWidget* Modal) {
         auto* Box = qobject_cast<QMessageBox*>(Modal);
         ASSERT_NE(Box, nullptr);
-        Text = Box->text();
-        Title = Box->windowTitle();
-        Icon = Box->icon();
+        Shown = {Box->text(), Box->windowTitle(), Box->icon(), Box->textFormat()};
         Box->button(QMessageBox::Ok)->click();
     });
-    QObject::connect(Window->HI_CLEAR, &QAction::triggered, Window.get(),
-                     [] { throw std::runtime_error("Out of memory"); });
+}
+
+TEST_F(WindowTest, AnErrorInAHandlerIsShownAsPlainTextAndTheProgramGoesOn) {
+    Start();
+    FailingSound Failing;
+    Failing.FailPrepare = true;
+    Window->SetSoundOutput(&Failing);
+    ShownError Shown;
+    RecordNextErrorBox(Shown);
+    // The handler of the button's click signal throws after the round has started.
     QTest::mouseClick(Window->Button1, Qt::LeftButton);
-    bool Cleared = false;
-    QTimer::singleShot(0, [&] {
-        Window->HI_CLEAR->trigger();
-        Cleared = true;
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(!Title.isEmpty(), Patience);
-    EXPECT_EQ(Text, QStringLiteral("Out of memory."));
-    EXPECT_EQ(Title, Utf8("ぽこりん"));
-    EXPECT_EQ(Icon, QMessageBox::Critical);
-    EXPECT_FALSE(Cleared);
-    // The round is still running.
+    ASSERT_SOON(!Shown.Title.isEmpty());
+    EXPECT_EQ(Shown.Text, QStringLiteral("<b>Out</b> of memory."));
+    EXPECT_EQ(Shown.Format, Qt::PlainText);
+    EXPECT_EQ(Shown.Title, Utf8("ぽこりん"));
+    EXPECT_EQ(Shown.Icon, QMessageBox::Critical);
+    // The round is running, and the button is not left pressed: it stops the round.
     const int Frame = Window->FrameCount;
-    QTRY_VERIFY_WITH_TIMEOUT(Window->FrameCount > Frame, Patience);
+    ASSERT_SOON(Window->FrameCount > Frame);
+    EXPECT_FALSE(Window->Button1->isDown());
+    QTest::mouseClick(Window->Button1, Qt::LeftButton);
+    EXPECT_EQ(Window->Playing, 0);
+}
+
+TEST_F(WindowTest, AnErrorInAFrameIsShownAndTheRoundGoesOn) {
+    Start();
+    FailingSound Failing;
+    Window->SetSoundOutput(&Failing);
+    QTest::mouseClick(Window->Button1, Qt::LeftButton);
+    // Every hole flagged: the first mole up is hit, and the hit sound throws in that frame, before
+    // the point is scored.
+    Failing.FailPlay = true;
+    std::fill(std::begin(Window->HoleHit), std::end(Window->HoleHit), 1);
+    ShownError Shown;
+    RecordNextErrorBox(Shown);
+    ASSERT_SOON(!Shown.Title.isEmpty());
+    EXPECT_EQ(Shown.Text, QStringLiteral("No sound."));
+    // The next frame was scheduled before the box was shown: the round goes on, and the mole,
+    // still up over its flagged hole, is hit then.
+    const int Frame = Window->FrameCount;
+    ASSERT_SOON(Window->FrameCount >= Frame + 3);
+    EXPECT_EQ(Window->Score, 1);
 }
 
 struct FullStopCase {
