@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Artwork.h"
+#include "FixedWindow.h"
 #include "GothicFont.h"
 #include "HiScoreFile.h"
 #include "PlayfieldView.h"
@@ -58,6 +59,7 @@ TForm1::TForm1(QWidget* Parent)
     // Fixed size: the client area decides, the menu bar adds its height.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
+    KeepFixedSize(this);
     if (const QScreen* Screen = screen())
         move(Screen->availableGeometry().center() - rect().center());
 

@@ -2,6 +2,7 @@
 #include "Unit2.h"
 
 #include "Artwork.h"
+#include "FixedWindow.h"
 #include "GothicFont.h"
 
 #include <QtGui/QKeyEvent>
@@ -32,6 +33,7 @@ TAboutBox::TAboutBox(QWidget* Parent)
     setWindowTitle(QString::fromUtf8("バージョン情報"));
     setFont(GothicFont(12));
     setFixedSize(ClientWidth, ClientHeight);
+    KeepFixedSize(this);
 
     // Lowered outside, raised inside: the etched groove of a Box frame.
     Panel1 = new QFrame(this);
