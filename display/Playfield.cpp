@@ -59,13 +59,15 @@ void Playfield::PresentBackBuffer() {
 }
 
 bool Playfield::MoleRects(int X, int Y, int State, Rect& Dest, Rect& Source) {
-    const int g = 10 * State;
+    // The state is checked before any arithmetic on it.
     if (State >= 1 && State <= 6) {
-        // Rising: the top g rows stand on the line y + 15, head first.
+        // Rising: the top 10 x state rows stand on the line y + 15, head first.
+        const int g = 10 * State;
         Dest = {X - 30, Y + 15 - g, X + 30, Y + 15};
         Source = {0, 0, 60, g};
     } else if (State >= 7 && State <= 11) {
-        // Sinking: the top 120 - g rows on the same line.
+        // Sinking: the top 120 - 10 x state rows on the same line.
+        const int g = 10 * State;
         Dest = {X - 30, Y + g - 105, X + 30, Y + 15};
         Source = {0, 0, 60, 120 - g};
     } else if (State >= 12 && State <= 16) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -106,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         MoleCase{"hit_hidden", 17, 320, 140, std::nullopt},
         MoleCase{"finished", 20, 320, 140, std::nullopt},
         MoleCase{"long_finished", 300, 320, 140, std::nullopt},
+        MoleCase{"largest_state", std::numeric_limits<int>::max(), 320, 140, std::nullopt},
+        MoleCase{"smallest_state", std::numeric_limits<int>::min(), 320, 140, std::nullopt},
         // At the field's edge the stamp is clipped, not shifted.
         MoleCase{"clipped_at_corner", 6, 10, 20, Rect{-20, -25, 40, 35}}),
     [](const auto& Info) { return std::string(Info.param.Name); });

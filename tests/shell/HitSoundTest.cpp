@@ -14,9 +14,12 @@
 #include <QtCore/QThread>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -171,16 +174,86 @@ TEST(HitSoundTest, EachHitArrivesAtTheSoundServer) {
     EXPECT_EQ(int(Bursts.size()), HitCount) << "bursts at (ms): " << testing::PrintToString(Bursts);
 }
 
+// Runs Body with the standard error going to a file, and returns what was written there.
+QByteArray StandardErrorOf(const std::function<void()>& Body) {
+    QTemporaryDir Folder;
+    const QByteArray Path = QFile::encodeName(Folder.filePath(QStringLiteral("stderr")));
+    std::fflush(stderr);
+    const int Saved = dup(STDERR_FILENO);
+    const int File = open(Path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(File, STDERR_FILENO);
+    close(File);
+    Body();
+    std::fflush(stderr);
+    dup2(Saved, STDERR_FILENO);
+    close(Saved);
+    QFile Written(QString::fromLocal8Bit(Path));
+    return Written.open(QIODevice::ReadOnly) ? Written.readAll() : QByteArray("<unreadable>");
+}
+
 TEST(HitSoundTest, NoAudioDevicePlaysNothingAndSaysNothing) {
+    // ALSA without a device (no card, as in a virtual machine, here made so by an empty
+    // configuration) reports on the terminal unless told otherwise.
+    qputenv("SDL_AUDIODRIVER", "alsa");
+    qputenv("ALSA_CONFIG_PATH", "/dev/null");
+    const QByteArray Said = StandardErrorOf([] {
+        HitSound Sound("");
+        Sound.Prepare();
+        for (int Hit = 0; Hit < 3; ++Hit)
+            Sound.Play();
+        Sound.RoundOver();
+        EXPECT_FALSE(Sound.DeviceOpen());
+    });
+    EXPECT_EQ(Said, QByteArray());
+    qunsetenv("ALSA_CONFIG_PATH");
+}
+
+TEST(HitSoundTest, ADeviceThatFailedIsNotTriedAgainInTheRun) {
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
     HitSound Sound("");
     Sound.Prepare();
     EXPECT_FALSE(Sound.DeviceOpen());
-    for (int Hit = 0; Hit < 3; ++Hit)
-        Sound.Play();
     Sound.RoundOver();
+    // A driver that would open now is not asked: the next rounds stay silent at once.
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    Sound.Prepare();
     EXPECT_FALSE(Sound.DeviceOpen());
+    Sound.RoundOver();
+
+    HitSound Fresh("");
+    Fresh.Prepare();
+    EXPECT_TRUE(Fresh.DeviceOpen()) << "the dummy driver should open";
+    Fresh.RoundOver();
 }
+
+TEST(HitSoundTest, PlayingOpensAndReadsNothing) {
+    // Play runs inside a frame: the device and the file are Prepare's, outside any frame.
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    HitSound Sound("");
+    Sound.Play();
+    EXPECT_FALSE(Sound.DeviceOpen());
+    Sound.Prepare();
+    EXPECT_TRUE(Sound.DeviceOpen());
+    Sound.RoundOver();
+}
+
+struct LengthCase {
+    uint32_t Bytes;
+    qint64 Milliseconds;
+};
+
+class SoundLengthTest : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(SoundLengthTest, IsCountedInTheDeviceFormatWithoutWrapping) {
+    EXPECT_EQ(SoundMilliseconds(GetParam().Bytes), GetParam().Milliseconds);
+}
+
+// 44100 frames of 4 bytes a second.
+INSTANTIATE_TEST_SUITE_P(ByLength, SoundLengthTest,
+                         testing::Values(LengthCase{0, 0}, LengthCase{4 * 44100, 1000},
+                                         LengthCase{4 * 44100 + 3, 1000},
+                                         LengthCase{4 * 44100 * 100, 100000},
+                                         LengthCase{4294967295u, 24347887}));
 
 } // namespace
 

@@ -302,6 +302,20 @@ TEST_F(WindowTest, ClearSetsZeroAndTheStatusLine) {
     EXPECT_EQ(ReadFile(QString::fromLatin1(HiScoreFileName)), QByteArray("12"));
 }
 
+TEST_F(WindowTest, TheSoundIsReadiedWhenARoundNeedsItNeverInAFrame) {
+    Start();
+    Window->Sound->trigger(); // off
+    QTest::mouseClick(Window->Button1, Qt::LeftButton);
+    EXPECT_EQ(Sound.Prepared, 0);
+    // Switched on during the round: readied by the command, before any hit.
+    Window->Sound->trigger();
+    EXPECT_EQ(Sound.Prepared, 1);
+    QTest::mouseClick(Window->Button1, Qt::LeftButton); // stop
+    Window->Sound->trigger();
+    Window->Sound->trigger();
+    EXPECT_EQ(Sound.Prepared, 1);
+}
+
 TEST_F(WindowTest, TheSoundSwitchTogglesItsMark) {
     Start();
     for (const bool On : {false, true, false}) {
