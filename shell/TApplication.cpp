@@ -11,6 +11,13 @@ QString& StoredTitle() {
     return Title;
 }
 
+// Texts reach the boxes as they are: a message that looks like markup is not rendered as such.
+void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
+    QMessageBox Box(Icon, StoredTitle(), Text, QMessageBox::Ok);
+    Box.setTextFormat(Qt::PlainText);
+    Box.exec();
+}
+
 } // namespace
 
 TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
@@ -31,17 +38,6 @@ QString WithFullStop(const QString& Message) {
         return Message + u'.';
     return Message;
 }
-
-namespace {
-
-// Texts reach the boxes as they are: a message that looks like markup is not rendered as such.
-void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
-    QMessageBox Box(Icon, TApplication::Title(), Text, QMessageBox::Ok);
-    Box.setTextFormat(Qt::PlainText);
-    Box.exec();
-}
-
-} // namespace
 
 void TApplication::ShowException(const QString& Message) {
     ShowBox(QMessageBox::Critical, WithFullStop(Message));

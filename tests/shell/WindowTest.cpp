@@ -496,6 +496,7 @@ TEST_F(WindowTest, AFailedRecordShowsTheMessageBox) {
     QString Text, Title;
     QMessageBox::Icon Icon = QMessageBox::Critical;
     QMessageBox::StandardButtons Buttons;
+    Qt::TextFormat Format = Qt::AutoText;
     OnNextModal([&](QWidget* Modal) {
         auto* Box = qobject_cast<QMessageBox*>(Modal);
         ASSERT_NE(Box, nullptr);
@@ -503,6 +504,7 @@ TEST_F(WindowTest, AFailedRecordShowsTheMessageBox) {
         Title = Box->windowTitle();
         Icon = Box->icon();
         Buttons = Box->standardButtons();
+        Format = Box->textFormat();
         Box->button(QMessageBox::Ok)->click();
     });
     Window->HI_SCORE->trigger();
@@ -510,6 +512,7 @@ TEST_F(WindowTest, AFailedRecordShowsTheMessageBox) {
     EXPECT_EQ(Title, Utf8("ぽこりん"));
     EXPECT_EQ(Icon, QMessageBox::NoIcon);
     EXPECT_EQ(Buttons, QMessageBox::Ok);
+    EXPECT_EQ(Format, Qt::PlainText);
 }
 
 TEST_F(WindowTest, TheFileIsReadAtTheFirstActivationOnly) {
