@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What one frame of a round costs: the floor of copying the field in and out, the frame as the
-// rules draw it, and the same frame composed with QPainter as a Qt program usually would.
+// rules draw it, the same frame composed with QPainter as a Qt program usually would, and the
+// stretch to a scaled screen's pixels.
 #include "MoleGame.h"
 #include "Playfield.h"
 #include "SilentHost.h"
@@ -100,6 +101,24 @@ void BM_FrameQPainter(benchmark::State& State) {
     benchmark::DoNotOptimize(Screen.constBits());
 }
 BENCHMARK(BM_FrameQPainter);
+
+// The extra work of a frame on a scaled screen: the field stretched to the device's pixels, as
+// the playfield control paints it. The argument is the scale in hundredths.
+void BM_StretchToDevice(benchmark::State& State) {
+    const Holes H;
+    Playfield Field;
+    Field.PaintHoles(H.X, H.Y);
+    Field.PresentBackBuffer();
+    const double Scale = double(State.range(0)) / 100;
+    const int W = int(FieldW * Scale + 0.5), Hgt = int(FieldH * Scale + 0.5);
+    Surface Device(W, Hgt);
+    for (auto _ : State) {
+        Device.CopyRect({0, 0, W, Hgt}, Field.Image1, {0, 0, FieldW, FieldH});
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(Device.Bits());
+}
+BENCHMARK(BM_StretchToDevice)->Arg(125)->Arg(150)->Arg(200)->Arg(300);
 
 } // namespace
 
