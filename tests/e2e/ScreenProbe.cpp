@@ -1,222 +1,119 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reads the game's window back from a real X server, for the end-to-end tests and
-// the screenshot tool: finds the playfield by its twelve holes, tells which holes
-// show a mole (up or squashed) against a picture of the empty field, sees the
-// "GAME OVER" box, finds the menu bar's titles, and saves the window as a picture.
+// Reads the game back from a real X server, for the end-to-end tests and the screenshot tool.
+// SCREEN is the X window grabbed: the game's own window, the root window under a window
+// manager, or a nested compositor's output window; everything is found in that picture by its
+// pixels and answered in its coordinates. -s SCALE reads a window scaled by that factor.
 //
-//   pokkel_screenprobe field WINDOW REFERENCE.png   prints "X Y", the playfield's
-//                                                   origin in the window
-//   pokkel_screenprobe look WINDOW X Y REFERENCE.png [PICTURE.png]
-//                                                   prints one letter per hole
-//                                                   (. empty, m mole up, M mole well
-//                                                   out of its hole, s squashed)
-//                                                   and "over" or "play"; saves the
-//                                                   picture it looked at when asked
-//   pokkel_screenprobe serve WINDOW X Y REFERENCE.png
-//                                                   the same as look, once for each
-//                                                   line "look [PICTURE.png]" read,
-//                                                   without starting anew each time
-//   pokkel_screenprobe menubar WINDOW HEIGHT        prints "left right" per title
-//   pokkel_screenprobe save WINDOW PICTURE.png
+//   field SCREEN REFERENCE.png     finds the empty field by its twelve holes, prints "X Y" (its
+//                                  device origin) and saves its 620 x 400 pixels
+//   locate SCREEN REFERENCE.png    finds the field by its ground, moles or not: "X Y"
+//   look SCREEN X Y REFERENCE.png [PICTURE.png]
+//                                  one letter per hole (. empty, m mole up, M mole well out
+//                                  of its hole, s squashed), "over" or "play", and a
+//                                  fingerprint of the field's pixels; saves the picture it
+//                                  looked at when asked
+//   serve SCREEN X Y REFERENCE.png the same as look, once for each line "look [PICTURE.png]"
+//                                  read, without starting anew each time
+//   frame SCREEN X Y               "LEFT TOP WIDTH HEIGHT" of the light window frame around
+//                                  the field at (X, Y)
+//   menubar SCREEN LEFT TOP RIGHT BOTTOM
+//                                  "left right" per title on the bar in that rectangle
+//   light SCREEN X Y               "LEFT TOP WIDTH HEIGHT" of the light area (a pulled-down
+//                                  menu, say) around (X, Y)
+//   frames SCREEN WIDTH HEIGHT     "LEFT TOP" of every light-edged rectangle of that size
+//   changed SCREEN BEFORE.png LEFT TOP WIDTH HEIGHT
+//                                  "LEFT TOP WIDTH HEIGHT" around every pixel that differs
+//                                  from the picture saved before, outside the given rectangle
+//   scaled SCREEN X Y REFERENCE.png
+//                                  whether the field at (X, Y) is the reference enlarged by
+//                                  SCALE pixel for pixel; prints what differs
+//   save SCREEN PICTURE.png
 //
-// The exit status is 0 when the answer could be given, 1 when not (for example
-// while the window is not yet painted), 2 on a usage error.
+// The exit status is 0 when the answer could be given (for scaled: the field matched), 1 when
+// not (for example while the window is not yet painted), 2 on a usage error.
+#include "FieldLook.h"
+#include "ScaledField.h"
+#include "WindowShapes.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <array>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 namespace {
 
-struct Hole {
-    int x, y;
-};
-
-// The game's hole centres, in playfield pixels.
-constexpr std::array<Hole, 12> Holes{{{70, 100},
-                                      {230, 50},
-                                      {390, 50},
-                                      {550, 100},
-                                      {150, 200},
-                                      {320, 140},
-                                      {320, 260},
-                                      {490, 200},
-                                      {70, 300},
-                                      {230, 350},
-                                      {390, 350},
-                                      {550, 300}}};
-
-constexpr double Pi = 3.14159265358979323846;
-
-bool IsBlack(QRgb p) {
-    return qRed(p) + qGreen(p) + qBlue(p) < 90;
-}
-
-struct Picture {
-    QImage image;
-    QRgb at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
-            return qRgb(128, 128, 128); // outside counts as neither black nor changed
-        return image.pixel(x, y);
-    }
-};
-
-std::optional<Picture> Grab(WId window) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+std::optional<QImage> Grab(WId Window) {
+    QScreen* Screen = QGuiApplication::primaryScreen();
+    if (!Screen)
         return std::nullopt;
-    QImage image = screen->grabWindow(window).toImage().convertToFormat(QImage::Format_RGB32);
-    if (image.isNull() || image.width() < 100 || image.height() < 100)
+    QImage Image = Screen->grabWindow(Window).toImage().convertToFormat(QImage::Format_RGB32);
+    if (Image.isNull() || Image.width() < 100 || Image.height() < 100)
         return std::nullopt;
-    return Picture{image};
+    return Image;
 }
 
-// The holes are 80 x 40 black ellipses: a candidate origin scores the black points
-// just inside each ellipse and the ground points just outside it, so only the true
-// origin (to a pixel) collects them all.
-int OriginScore(const Picture& p, int ox, int oy) {
-    for (const Hole& h : Holes) {
-        const int x = ox + h.x, y = oy + h.y;
-        if (!IsBlack(p.at(x, y)) || !IsBlack(p.at(x - 30, y)) || !IsBlack(p.at(x + 29, y)) ||
-            !IsBlack(p.at(x, y - 12)) || !IsBlack(p.at(x, y + 11)))
-            return -1;
-    }
-    int score = 0;
-    for (const Hole& h : Holes) {
-        for (int k = 0; k < 48; ++k) {
-            const double a = 2 * Pi * k / 48;
-            const double cx = ox + h.x - 0.5, cy = oy + h.y - 0.5;
-            score += IsBlack(p.at(int(std::lround(cx + 37.5 * std::cos(a))),
-                                  int(std::lround(cy + 17.5 * std::sin(a)))));
-            score += !IsBlack(p.at(int(std::lround(cx + 43 * std::cos(a))),
-                                   int(std::lround(cy + 23 * std::sin(a)))));
-        }
-    }
-    return score;
+QImage LoadReference(const QString& File) {
+    QImage Image = QImage(File).convertToFormat(QImage::Format_RGB32);
+    if (Image.width() != FieldWidth || Image.height() != FieldHeight)
+        return {};
+    return Image;
 }
 
-int Field(WId window, const QString& reference) {
-    auto p = Grab(window);
-    if (!p)
+int Field(WId Window, double Scale, const QString& Reference) {
+    const auto Picture = Grab(Window);
+    if (!Picture)
         return 1;
-    int best = -1;
-    long sumX = 0, sumY = 0, count = 0;
-    for (int oy = -4; oy <= 200; ++oy) {
-        for (int ox = -4; ox <= 12; ++ox) {
-            const int s = OriginScore(*p, ox, oy);
-            if (s > best) {
-                best = s;
-                sumX = sumY = count = 0;
-            }
-            if (s == best && s >= 0) {
-                sumX += ox;
-                sumY += oy;
-                ++count;
-            }
-        }
-    }
-    // Each hole must be clean black inside (no mole) with ground around most of it.
-    if (best < 0 || count == 0) {
-        std::fprintf(stderr, "no field of twelve holes on the window\n");
+    const auto Origin = FindEmptyField(*Picture, Scale);
+    if (!Origin) {
+        std::fprintf(stderr, "no empty field of twelve holes on the screen\n");
         return 1;
     }
-    const int ox = int(std::lround(double(sumX) / count)),
-              oy = int(std::lround(double(sumY) / count));
-    if (best < 12 * (48 + 30)) {
-        std::fprintf(stderr, "twelve dark places, but not the empty field (score %d)\n", best);
+    if (!CutField({&*Picture, Origin->x(), Origin->y(), Scale}).save(Reference))
         return 1;
-    }
-    if (!p->image.save(reference))
-        return 1;
-    std::printf("%d %d\n", ox, oy);
+    std::printf("%d %d\n", Origin->x(), Origin->y());
     return 0;
 }
 
-bool Changed(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-               std::abs(qBlue(a) - qBlue(b)) >
-           80;
-}
-
-// A rising or sinking mole is 60 pixels wide and stands on the line 15 below the
-// hole's centre; a squashed one is 80 wide and lies in the 20 rows above that
-// line. So the two are told apart by the columns only a squashed mole reaches.
-char HoleLook(const Picture& now, const Picture& ref, int ox, int oy, const Hole& h) {
-    int centre = 0, flanks = 0, high = 0;
-    for (int dy = -45; dy < -25; ++dy)
-        for (int dx = -28; dx < 28; ++dx)
-            high +=
-                Changed(now.at(ox + h.x + dx, oy + h.y + dy), ref.at(ox + h.x + dx, oy + h.y + dy));
-    for (int dy = -3; dy < 14; ++dy) {
-        const int y = oy + h.y + dy;
-        for (int dx = -39; dx <= 38; ++dx) {
-            const int x = ox + h.x + dx;
-            if (!Changed(now.at(x, y), ref.at(x, y)))
-                continue;
-            if (dx >= -28 && dx < 28)
-                ++centre;
-            else if (dx <= -32 || dx >= 31)
-                ++flanks;
-        }
-    }
-    if (flanks >= 6)
-        return 's';
-    if (centre < 15)
-        return '.';
-    return high >= 100 ? 'M' : 'm';
-}
-
-// "GAME OVER" is yellow on a red box at (230, 180) of the playfield.
-bool GameOverShown(const Picture& p, int ox, int oy) {
-    int red = 0, yellow = 0;
-    for (int y = oy + 176; y < oy + 216; ++y) {
-        for (int x = ox + 226; x < ox + 420; ++x) {
-            const QRgb c = p.at(x, y);
-            if (qRed(c) > 170 && qGreen(c) < 90 && qBlue(c) < 90)
-                ++red;
-            else if (qRed(c) > 170 && qGreen(c) > 170 && qBlue(c) < 110)
-                ++yellow;
-        }
-    }
-    return red >= 400 && yellow >= 40;
-}
-
-int LookWith(WId window, int ox, int oy, const Picture& ref, const QString& keep) {
-    auto now = Grab(window);
-    if (!now || ref.image.isNull())
+int Locate(WId Window, double Scale, const QString& Reference) {
+    const QImage Ref = LoadReference(Reference);
+    const auto Picture = Grab(Window);
+    if (Ref.isNull() || !Picture)
         return 1;
-    if (!keep.isEmpty() && !now->image.save(keep))
+    const auto Origin = FindFieldByGround(*Picture, {&Ref, 0, 0, 1.0}, Scale);
+    if (!Origin)
         return 1;
-    QByteArray line;
-    for (const Hole& h : Holes)
-        line += HoleLook(*now, ref, ox, oy, h);
-    std::printf("%s %s\n", line.constData(), GameOverShown(*now, ox, oy) ? "over" : "play");
+    std::printf("%d %d\n", Origin->x(), Origin->y());
+    return 0;
+}
+
+int LookWith(WId Window, int X, int Y, double Scale, const QImage& Ref, const QString& Keep) {
+    const auto Picture = Grab(Window);
+    if (!Picture || Ref.isNull())
+        return 1;
+    if (!Keep.isEmpty() && !Picture->save(Keep))
+        return 1;
+    const FieldView Now{&*Picture, X, Y, Scale};
+    std::printf("%s %s %016llx\n", HoleLetters(Now, {&Ref, 0, 0, 1.0}).constData(),
+                GameOverShown(Now) ? "over" : "play",
+                static_cast<unsigned long long>(FieldFingerprint(Now)));
     std::fflush(stdout);
     return 0;
 }
 
-int Look(WId window, int ox, int oy, const QString& reference, const QString& keep) {
-    return LookWith(window, ox, oy, {QImage(reference).convertToFormat(QImage::Format_RGB32)},
-                    keep);
-}
-
-// Starting a program and connecting to the X server takes longer than a squashed
-// mole stays on the screen on a busy machine, so a round is watched by one process.
-int Serve(WId window, int ox, int oy, const QString& reference) {
-    const Picture ref{QImage(reference).convertToFormat(QImage::Format_RGB32)};
-    if (ref.image.isNull())
+// Starting a program and connecting to the X server takes longer than a squashed mole stays
+// on the screen on a busy machine, so a round is watched by one process.
+int Serve(WId Window, int X, int Y, double Scale, const QString& Reference) {
+    const QImage Ref = LoadReference(Reference);
+    if (Ref.isNull())
         return 1;
-    char request[4096];
-    while (std::fgets(request, sizeof request, stdin)) {
-        const QStringList words = QString::fromLocal8Bit(request).split(' ', Qt::SkipEmptyParts);
-        if (words.value(0).trimmed() != "look")
+    char Request[4096];
+    while (std::fgets(Request, sizeof Request, stdin)) {
+        const QStringList Words = QString::fromLocal8Bit(Request).split(' ', Qt::SkipEmptyParts);
+        if (Words.value(0).trimmed() != "look")
             return 2;
-        if (LookWith(window, ox, oy, ref, words.value(1).trimmed()) != 0) {
+        if (LookWith(Window, X, Y, Scale, Ref, Words.value(1).trimmed()) != 0) {
             std::printf("none\n");
             std::fflush(stdout);
         }
@@ -224,69 +121,147 @@ int Serve(WId window, int ox, int oy, const QString& reference) {
     return 0;
 }
 
-// Titles are dark text on the bar's plain background; a gap of more than a few
-// columns without ink separates two titles.
-int MenuBar(WId window, int height) {
-    auto p = Grab(window);
-    if (!p || height < 8)
-        return 1;
-    const QRgb background = p->at(p->image.width() - 3, height / 2);
-    int left = -1, last = -1;
-    auto flush = [&] {
-        if (left >= 0)
-            std::printf("%d %d\n", left, last);
-    };
-    for (int x = 0; x < p->image.width(); ++x) {
-        bool ink = false;
-        for (int y = 2; y < height - 2 && !ink; ++y)
-            ink = Changed(p->at(x, y), background);
-        if (!ink)
-            continue;
-        if (left < 0 || x - last > 6) {
-            flush();
-            left = x;
-        }
-        last = x;
-    }
-    flush();
-    return left >= 0 ? 0 : 1;
+void PrintRect(const QRect& R) {
+    std::printf("%d %d %d %d\n", R.x(), R.y(), R.width(), R.height());
 }
 
-int Save(WId window, const QString& file) {
-    auto p = Grab(window);
-    return p && p->image.save(file) ? 0 : 1;
+int Frame(WId Window, int X, int Y, double Scale) {
+    const auto Picture = Grab(Window);
+    if (!Picture)
+        return 1;
+    PrintRect(WindowFrame(*Picture, X, Y, Scale));
+    return 0;
+}
+
+int MenuBar(WId Window, int Left, int Top, int Right, int Bottom) {
+    const auto Picture = Grab(Window);
+    if (!Picture)
+        return 1;
+    const auto Titles = MenuBarTitles(*Picture, Left, Top, Right, Bottom);
+    for (const auto& [L, R] : Titles)
+        std::printf("%d %d\n", L, R);
+    return Titles.empty() ? 1 : 0;
+}
+
+int Light(WId Window, int X, int Y) {
+    const auto Picture = Grab(Window);
+    if (!Picture)
+        return 1;
+    const auto Area = LightArea(*Picture, X, Y);
+    if (!Area)
+        return 1;
+    PrintRect(*Area);
+    return 0;
+}
+
+int Frames(WId Window, int W, int H) {
+    const auto Picture = Grab(Window);
+    if (!Picture)
+        return 1;
+    const auto Found = LightFrames(*Picture, W, H);
+    for (const QPoint& P : Found)
+        std::printf("%d %d\n", P.x(), P.y());
+    return Found.empty() ? 1 : 0;
+}
+
+int ChangedArea(WId Window, const QString& Before, const QRect& Ignored) {
+    const QImage Old = QImage(Before).convertToFormat(QImage::Format_RGB32);
+    const auto Picture = Grab(Window);
+    if (Old.isNull() || !Picture || Old.size() != Picture->size())
+        return 1;
+    QRect Area;
+    for (int y = 0; y < Old.height(); ++y)
+        for (int x = 0; x < Old.width(); ++x)
+            if (!Ignored.contains(x, y) && Changed(Old.pixel(x, y), Picture->pixel(x, y)))
+                Area |= QRect(x, y, 1, 1);
+    if (Area.isEmpty())
+        return 1;
+    PrintRect(Area);
+    return 0;
+}
+
+int Scaled(WId Window, int X, int Y, double Scale, const QString& Reference) {
+    const QImage Ref = LoadReference(Reference);
+    const auto Picture = Grab(Window);
+    if (Ref.isNull() || !Picture)
+        return 1;
+    const ScaledFieldReport R = CompareScaledField(*Picture, {X, Y}, Scale, Ref);
+    std::printf("compared %ld, mismatched %ld (black %ld, colours not in the field %ld), "
+                "equal to nearest-neighbour sampling %ld\n",
+                R.Compared, R.Mismatched, R.Black, R.Foreign, R.ExactNearest);
+    if (R.Mismatched > 0) {
+        const QRect& B = R.MismatchBounds;
+        std::printf("mismatches within device pixels (%d, %d)-(%d, %d) of the field\n", B.left(),
+                    B.top(), B.right(), B.bottom());
+    }
+    return R.Compared > 0 && R.Mismatched == 0 ? 0 : 1;
+}
+
+int Save(WId Window, const QString& File) {
+    const auto Picture = Grab(Window);
+    return Picture && Picture->save(File) ? 0 : 1;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: pokkel_screenprobe field WINDOW REFERENCE.png\n"
-                         "       pokkel_screenprobe look WINDOW X Y REFERENCE.png [PICTURE.png]\n"
-                         "       pokkel_screenprobe serve WINDOW X Y REFERENCE.png\n"
-                         "       pokkel_screenprobe menubar WINDOW HEIGHT\n"
-                         "       pokkel_screenprobe save WINDOW PICTURE.png\n");
+    std::fprintf(stderr, "usage: pokkel_screenprobe [-s SCALE] field SCREEN REFERENCE.png\n"
+                         "       pokkel_screenprobe [-s SCALE] locate SCREEN REFERENCE.png\n"
+                         "       pokkel_screenprobe [-s SCALE] look SCREEN X Y REFERENCE.png "
+                         "[PICTURE.png]\n"
+                         "       pokkel_screenprobe [-s SCALE] serve SCREEN X Y REFERENCE.png\n"
+                         "       pokkel_screenprobe [-s SCALE] frame SCREEN X Y\n"
+                         "       pokkel_screenprobe menubar SCREEN LEFT TOP RIGHT BOTTOM\n"
+                         "       pokkel_screenprobe light SCREEN X Y\n"
+                         "       pokkel_screenprobe frames SCREEN WIDTH HEIGHT\n"
+                         "       pokkel_screenprobe changed SCREEN BEFORE.png LEFT TOP WIDTH "
+                         "HEIGHT\n"
+                         "       pokkel_screenprobe -s SCALE scaled SCREEN X Y REFERENCE.png\n"
+                         "       pokkel_screenprobe save SCREEN PICTURE.png\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 3)
+    QGuiApplication App(argc, argv);
+    QStringList Args = App.arguments().mid(1);
+    double Scale = 1.0;
+    if (Args.value(0) == "-s") {
+        bool Ok = false;
+        Scale = Args.value(1).toDouble(&Ok);
+        if (!Ok || Scale < 1.0 || Scale > 4.0)
+            return Usage();
+        Args = Args.mid(2);
+    }
+    if (Args.size() < 2)
         return Usage();
-    bool ok = false;
-    const WId window = args[2].toULongLong(&ok, 0);
-    if (!ok)
+    bool Ok = false;
+    const WId Window = Args[1].toULongLong(&Ok, 0);
+    if (!Ok)
         return Usage();
-    const QString& command = args[1];
-    if (command == "field" && args.size() == 4)
-        return Field(window, args[3]);
-    if (command == "look" && (args.size() == 6 || args.size() == 7))
-        return Look(window, args[3].toInt(), args[4].toInt(), args[5], args.value(6));
-    if (command == "serve" && args.size() == 6)
-        return Serve(window, args[3].toInt(), args[4].toInt(), args[5]);
-    if (command == "menubar" && args.size() == 4)
-        return MenuBar(window, args[3].toInt());
-    if (command == "save" && args.size() == 4)
-        return Save(window, args[3]);
+    const QString& Command = Args[0];
+    const auto N = [&](int I) { return Args[I].toInt(); };
+    const qsizetype Count = Args.size();
+    if (Command == "field" && Count == 3)
+        return Field(Window, Scale, Args[2]);
+    if (Command == "locate" && Count == 3)
+        return Locate(Window, Scale, Args[2]);
+    if (Command == "look" && (Count == 5 || Count == 6))
+        return LookWith(Window, N(2), N(3), Scale, LoadReference(Args[4]), Args.value(5));
+    if (Command == "serve" && Count == 5)
+        return Serve(Window, N(2), N(3), Scale, Args[4]);
+    if (Command == "frame" && Count == 4)
+        return Frame(Window, N(2), N(3), Scale);
+    if (Command == "menubar" && Count == 6)
+        return MenuBar(Window, N(2), N(3), N(4), N(5));
+    if (Command == "light" && Count == 4)
+        return Light(Window, N(2), N(3));
+    if (Command == "frames" && Count == 4)
+        return Frames(Window, N(2), N(3));
+    if (Command == "changed" && Count == 7)
+        return ChangedArea(Window, Args[2], QRect(N(3), N(4), N(5), N(6)));
+    if (Command == "scaled" && Count == 5)
+        return Scaled(Window, N(2), N(3), Scale, Args[4]);
+    if (Command == "save" && Count == 3)
+        return Save(Window, Args[2]);
     return Usage();
 }

@@ -1,21 +1,38 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Driving the game in a private Xvfb with synthetic input (XTest, through xdotool)
-# and reading the screen back (pokkel_screenprobe). Sourced by the end-to-end test
-# and by tools/screenshot. Every wait polls for a condition until a generous
-# deadline; nothing sleeps for a fixed time to let the game "catch up".
+# Driving the game on a private display server with synthetic input (XTest, through xdotool)
+# and reading the screen back (pokkel_screenprobe). Sourced by the end-to-end test and by
+# tools/screenshot. Every wait polls for a condition until a generous deadline; nothing sleeps
+# for a fixed time to let the game "catch up".
+#
+# Servers (xd_start_server):
+#   bare     Xvfb alone: the game's X window is grabbed and driven directly
+#   x11      Xvfb with the openbox window manager: the whole screen is grabbed
+#   wayland  Weston nested in Xvfb, the game a Wayland client: Weston's output window is
+#            grabbed and driven; the game's window, menus and dialogs are found in it by pixels
+# In every case SCREEN is the X window the probe grabs, and the coordinates the probe answers
+# are those of SCREEN, which the clicks use as they are.
 #
 # Needs: PROBE (the pokkel_screenprobe binary), XD_TMP (a scratch directory).
 
 XD_TIMEOUT=${XD_TIMEOUT:-60} # seconds for any single condition
-XVFB_PID=
-GAME_PID=
+XD_SCREEN_SIZE=${XD_SCREEN_SIZE:-1024x768}
+XD_SERVER=bare
+XD_SCALE=1
+XVFB_PID= WM_PID= WESTON_PID= GAME_PID=
 
 xd_log() { echo "[$(date +%T)] $*" >&2; }
 xd_die() {
     xd_log "FAIL: $*"
+    if [[ -n ${SCREEN-} && -n ${DISPLAY-} ]] && "$PROBE" save "$SCREEN" "$XD_TMP/failure.png" 2>/dev/null; then
+        echo "--- the screen at the failure: $XD_TMP/failure.png (KEEP=1 keeps it)" >&2
+    fi
     if [[ -s $XD_TMP/game.log ]]; then
         echo "--- the game's output:" >&2
         tail -n 40 "$XD_TMP/game.log" >&2
+    fi
+    if [[ -s $XD_TMP/weston.log ]]; then
+        echo "--- Weston's log:" >&2
+        tail -n 40 "$XD_TMP/weston.log" >&2
     fi
     exit 1
 }
@@ -40,7 +57,7 @@ xd_start_xvfb() {
     : >"$fdfile"
     # -displayfd picks a free display number and writes it once the server is ready;
     # 96 dpi keeps Qt from scaling the window by a fraction.
-    Xvfb -displayfd 9 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+    Xvfb -displayfd 9 -screen 0 "${XD_SCREEN_SIZE}x24" -dpi 96 -nolisten tcp -noreset \
         9>"$fdfile" >"$XD_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     xd_until 30 "Xvfb to start" grep -q '[0-9]' "$fdfile"
@@ -48,18 +65,91 @@ xd_start_xvfb() {
     xd_log "Xvfb on $DISPLAY"
 }
 
+_xd_wm_running() {
+    local id
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
+    [[ $id =~ \#\ (0x[0-9a-f]+) ]] && xprop -id "${BASH_REMATCH[1]}" _NET_WM_NAME >/dev/null 2>&1
+}
+
+xd_start_openbox() {
+    command -v openbox >/dev/null || xd_die "openbox is not installed"
+    openbox --sm-disable >"$XD_TMP/openbox.log" 2>&1 &
+    WM_PID=$!
+    xd_until "$XD_TIMEOUT" "openbox to manage the screen" _xd_wm_running
+    SCREEN=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    xd_log "openbox runs, pid $WM_PID"
+}
+
+# Weston's output window, by its class (xdotool does not see its name): sets SCREEN.
+_xd_weston_window() {
+    SCREEN=$(xwininfo -root -children 2>/dev/null |
+        sed -n 's/^ *\(0x[0-9a-f]*\) .*("weston-[0-9]*" "Weston Compositor").*/\1/p' | head -n 1)
+    [[ -n $SCREEN ]]
+}
+
+# Weston in a window of its own on the Xvfb, with a private runtime directory and socket; no
+# panel, and a background that is neither black (the holes) nor light (the windows).
+xd_start_weston() {
+    command -v weston >/dev/null || xd_die "weston is not installed"
+    local runtime=$XD_TMP/runtime
+    mkdir -m 0700 "$runtime"
+    XD_WAYLAND_SOCKET=pokkel-e2e-$$
+    cat >"$XD_TMP/weston.ini" <<EOF
+[core]
+idle-time=0
+[shell]
+panel-position=none
+background-color=0xff304860
+locking=false
+EOF
+    XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman \
+        --socket="$XD_WAYLAND_SOCKET" --idle-time=0 --config="$XD_TMP/weston.ini" \
+        --width="${XD_SCREEN_SIZE%x*}" --height="${XD_SCREEN_SIZE#*x}" \
+        --log="$XD_TMP/weston.log" >>"$XD_TMP/weston.log" 2>&1 &
+    WESTON_PID=$!
+    xd_until "$XD_TIMEOUT" "Weston's socket" test -S "$runtime/$XD_WAYLAND_SOCKET"
+    xd_until "$XD_TIMEOUT" "Weston's output window" _xd_weston_window
+    # XTest's keys go to the window with the X focus: Weston's.
+    xdotool windowfocus "$SCREEN"
+    xd_game_env=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET"
+        XDG_RUNTIME_DIR="$runtime" QT_WAYLAND_DECORATION=bradient QT_QPA_PLATFORMTHEME=
+        QT_SCALE_FACTOR="$XD_SCALE" SDL_AUDIODRIVER=dummy)
+    xd_log "Weston runs, pid $WESTON_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET"
+}
+
+# xd_start_server bare|x11|wayland
+xd_start_server() {
+    XD_SERVER=$1
+    xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR="$XD_SCALE"
+        SDL_AUDIODRIVER=dummy)
+    xd_start_xvfb
+    case $XD_SERVER in
+    bare) ;;
+    x11) xd_start_openbox ;;
+    wayland) xd_start_weston ;;
+    *) xd_die "unknown server $XD_SERVER" ;;
+    esac
+}
+
+_xd_end() { # PID
+    [[ -n $1 ]] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+    return 0
+}
+
 xd_stop() {
     [[ -n ${XD_WATCH_PID-} ]] && kill "$XD_WATCH_PID" 2>/dev/null
-    [[ -n $GAME_PID ]] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
-    [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-    GAME_PID= XVFB_PID=
+    _xd_end "$GAME_PID"
+    _xd_end "$WESTON_PID"
+    _xd_end "$WM_PID"
+    _xd_end "$XVFB_PID"
+    GAME_PID= WESTON_PID= WM_PID= XVFB_PID=
     return 0
 }
 
 # The environment a desktop session would give the game, minus sound hardware.
 xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR=1 SDL_AUDIODRIVER=dummy)
 
-# xd_window PID TITLE: prints the id of the visible window of PID with that title.
+# xd_window PID TITLE: prints the id of the visible X window of PID with that title.
 xd_window() {
     local id
     for id in $(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null); do
@@ -74,86 +164,153 @@ xd_find_window() { # PID TITLE -> sets WIN
     WIN=$(xd_window "$pid" "$title")
 }
 
-# No window manager: give the window the keyboard focus as one would.
+# Gives the game's main window the keyboard focus as a user would.
 xd_focus() {
-    xdotool windowfocus "$1"
-    xd_until "$XD_TIMEOUT" "the keyboard focus on window $1" \
-        test "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1"
+    case $XD_SERVER in
+    wayland)
+        # A press on the status panel activates the window and does nothing else.
+        xd_click $((FIELD_X + 100)) $((FIELD_Y - 16))
+        ;;
+    x11)
+        xdotool windowactivate "$1" 2>/dev/null || true
+        xd_until "$XD_TIMEOUT" "the keyboard focus on window $1" \
+            test "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1"
+        ;;
+    *)
+        xdotool windowfocus "$1"
+        xd_until "$XD_TIMEOUT" "the keyboard focus on window $1" \
+            test "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1"
+        ;;
+    esac
 }
 
-xd_field() { # WIN -> sets FIELD_X FIELD_Y, REF (a picture of the empty field)
+# Scaled from field pixels to device pixels.
+xd_px() { echo $((($1 * XD_SCALE100 + 50) / 100)); }
+XD_SCALE100=100
+
+# xd_field [SCREEN]: finds the empty field -> FIELD_X FIELD_Y (device pixels of SCREEN), REF
+# (its picture), FRAME_X FRAME_Y FRAME_W FRAME_H (the light window around it), MENU_TOP and
+# MENU_HEIGHT (the menu bar), and starts the probe that answers every look.
+xd_field() {
+    [[ -n ${1-} ]] && SCREEN=$1
+    XD_SCALE100=$(awk -v s="$XD_SCALE" 'BEGIN { printf "%d", s * 100 + 0.5 }')
+    XD_PROBE=("$PROBE" -s "$XD_SCALE")
     REF=$XD_TMP/empty-field.png
     xd_until "$XD_TIMEOUT" "the empty field with twelve holes" \
-        "$PROBE" field "$1" "$REF" >"$XD_TMP/field" 2>/dev/null
+        "${XD_PROBE[@]}" field "$SCREEN" "$REF" >"$XD_TMP/field" 2>/dev/null
     read -r FIELD_X FIELD_Y <"$XD_TMP/field"
-    MENU_HEIGHT=$((FIELD_Y - 32))
-    xd_log "playfield at ($FIELD_X, $FIELD_Y) of the window"
+    xd_frame
+    xd_log "playfield at ($FIELD_X, $FIELD_Y) of the screen, window frame ${FRAME_W}x$FRAME_H at ($FRAME_X, $FRAME_Y), menu bar $MENU_HEIGHT high"
     xd_start_watch
 }
 
-# One probe process answers every look of the scene (see xd_field).
+# xd_frame: measures the light window around the field, and so the menu bar.
+xd_frame() {
+    read -r FRAME_X FRAME_Y FRAME_W FRAME_H < <("${XD_PROBE[@]}" frame "$SCREEN" "$FIELD_X" "$FIELD_Y" 2>/dev/null)
+    # Qt's own title bar on Wayland is 30 pixels of the same light colour as the menu bar.
+    MENU_TOP=$FRAME_Y
+    [[ $XD_SERVER == wayland ]] && MENU_TOP=$((FRAME_Y + 30))
+    MENU_HEIGHT=$((FIELD_Y - $(xd_px 32) - MENU_TOP))
+}
+
+# One probe process answers every look of the scene.
 xd_start_watch() {
-    coproc XD_WATCH { exec "$PROBE" serve "$WIN" "$FIELD_X" "$FIELD_Y" "$REF" 2>/dev/null; }
+    [[ -n ${XD_WATCH_PID-} ]] && kill "$XD_WATCH_PID" 2>/dev/null
+    coproc XD_WATCH { exec "${XD_PROBE[@]}" serve "$SCREEN" "$FIELD_X" "$FIELD_Y" "$REF" 2>/dev/null; }
     XD_WATCH_OUT=${XD_WATCH[0]} XD_WATCH_IN=${XD_WATCH[1]}
 }
 
-xd_look() { # sets HOLES (12 letters) and MODE (play/over); XD_LOOK_KEEP keeps the picture
+# xd_look: sets HOLES (12 letters), MODE (play/over) and SUM (a fingerprint of the field's
+# pixels); XD_LOOK_KEEP keeps the picture.
+xd_look() {
     local out
     echo "look ${XD_LOOK_KEEP-}" >&"$XD_WATCH_IN" && read -r -t "$XD_TIMEOUT" out <&"$XD_WATCH_OUT" ||
         xd_die "the screen probe stopped answering"
     [[ $out == none ]] && return 1
-    HOLES=${out% *}
-    MODE=${out#* }
+    read -r HOLES MODE SUM <<<"$out"
 }
 
-# Somewhere off the window for the pointer, so that the cursor never sits on a hole.
+xd_click() { # X Y on SCREEN
+    xdotool mousemove --window "$SCREEN" "$1" "$2" click 1
+}
+
+# Somewhere off the window for the pointer, so that the cursor never sits on a hole (on
+# Wayland the compositor draws it into the picture).
 xd_park_pointer() {
     if [[ -z ${XD_PARK-} ]]; then
-        eval "$(xdotool getwindowgeometry --shell "$WIN")"
-        if ((X > 20 && Y > 20)); then XD_PARK="2 2"; else XD_PARK="1020 765"; fi
+        if [[ $XD_SERVER == bare ]]; then
+            eval "$(xdotool getwindowgeometry --shell "$WIN")"
+            if ((X > 20 && Y > 20)); then XD_PARK="2 2"; else XD_PARK="1020 765"; fi
+        elif ((FRAME_Y > 40 && FRAME_X > 40)); then
+            XD_PARK="2 2"
+        else
+            XD_PARK="$((${XD_SCREEN_SIZE%x*} - 30)) $((${XD_SCREEN_SIZE#*x} - 30))"
+        fi
     fi
     xdotool mousemove $XD_PARK
 }
 
 xd_hole_xy=(70 100 230 50 390 50 550 100 150 200 320 140 320 260 490 200 70 300 230 350 390 350 550 300)
 xd_click_hole() { # HOLE: presses on the middle of its hit box
-    local x=$((FIELD_X + xd_hole_xy[2 * $1])) y=$((FIELD_Y + xd_hole_xy[2 * $1 + 1] - 15))
-    xdotool mousemove --window "$WIN" "$x" "$y" click 1
+    xd_click $((FIELD_X + $(xd_px "${xd_hole_xy[2 * $1]}"))) \
+        $((FIELD_Y + $(xd_px $((xd_hole_xy[2 * $1 + 1] - 15)))))
     xd_park_pointer
 }
 
-xd_visible_windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | sort; }
-
-_xd_new_popup() {
-    local id
-    for id in $(xd_visible_windows); do
-        [[ $id != "$WIN" && " $1 " != *" $id "* ]] && POPUP=$id && return 0
-    done
-    return 1
+# The Start/Stop button, beside the status panel.
+xd_click_start() {
+    xd_click $((FIELD_X + $(xd_px 588))) $((FIELD_Y - $(xd_px 16)))
+    xd_park_pointer
 }
-_xd_popup_gone() { ! xd_visible_windows | grep -qx "$POPUP"; }
 
-# xd_menu TITLE ITEM ITEMS: opens the TITLE-th menu of the menu bar (from 1) with a
-# click and clicks its ITEM-th of ITEMS entries. Items share the menu's height evenly.
+# xd_menu_titles: sets TITLES, the "left right" columns of each title of the menu bar.
+xd_menu_titles() {
+    mapfile -t TITLES < <("$PROBE" menubar "$SCREEN" "$FIELD_X" $((MENU_TOP + 2)) \
+        $((FIELD_X + 540)) $((MENU_TOP + MENU_HEIGHT - 3)) 2>/dev/null)
+}
+
+xd_click_title() { # TITLE (from 1)
+    local left right
+    xd_menu_titles
+    ((${#TITLES[@]} >= $1)) || xd_die "the menu bar shows ${#TITLES[@]} titles, not $1"
+    read -r left right <<<"${TITLES[$1 - 1]}"
+    XD_TITLE_LEFT=$left
+    xd_click $(((left + right) / 2)) $((MENU_TOP + MENU_HEIGHT / 2))
+}
+
+# A pulled-down menu lies light over the black status panel, under its title (the one clicked
+# last, else the first): sets POPUP_X POPUP_Y POPUP_W POPUP_H.
+xd_menu_shown() {
+    local out
+    out=$("$PROBE" light "$SCREEN" $((${XD_TITLE_LEFT:-$FIELD_X} + 1)) $((FIELD_Y - 26)) 2>/dev/null) ||
+        return 1
+    read -r POPUP_X POPUP_Y POPUP_W POPUP_H <<<"$out"
+    ((POPUP_H >= 20 && POPUP_W >= 40))
+}
+xd_menu_gone() { ! xd_menu_shown; }
+
+# xd_open_menu TITLE: pulls down the TITLE-th menu with a click on its title.
+xd_open_menu() {
+    xd_click_title "$1"
+    xd_park_pointer
+    xd_until "$XD_TIMEOUT" "menu $1 to open" xd_menu_shown
+}
+
+# xd_menu TITLE ITEM ITEMS: opens the TITLE-th menu of the menu bar (from 1) with a click and
+# clicks its ITEM-th of ITEMS entries. Items share the menu's height evenly.
 xd_menu() {
-    local title=$1 item=$2 items=$3 before titles
-    mapfile -t titles < <("$PROBE" menubar "$WIN" "$MENU_HEIGHT" 2>/dev/null)
-    ((${#titles[@]} >= title)) || xd_die "the menu bar shows ${#titles[@]} titles, not $title"
-    read -r left right <<<"${titles[title - 1]}"
-    before=$(xd_visible_windows | tr '\n' ' ')
-    xdotool mousemove --window "$WIN" $(((left + right) / 2)) $((MENU_HEIGHT / 2)) click 1
-    xd_until "$XD_TIMEOUT" "menu $title to open" _xd_new_popup "$before"
-    eval "$(xdotool getwindowgeometry --shell "$POPUP")"
-    xdotool mousemove --window "$POPUP" $((WIDTH / 2)) $((HEIGHT * (2 * item - 1) / (2 * items))) \
-        click 1
-    xd_until "$XD_TIMEOUT" "menu $title to close" _xd_popup_gone
+    local title=$1 item=$2 items=$3
+    xd_open_menu "$title"
+    xd_click $((POPUP_X + POPUP_W / 2)) $((POPUP_Y + POPUP_H * (2 * item - 1) / (2 * items)))
+    xd_until "$XD_TIMEOUT" "menu $title to close" xd_menu_gone
     xd_park_pointer
 }
 
-# xd_play [STOP_AFTER_HITS]: plays the round that is running until "GAME OVER": every
-# mole seen up is clicked, every squashed mole counted. Sets CLICKS and HITS_SEEN.
+# xd_play [STOP_AFTER_HITS]: plays the round that is running until "GAME OVER" (or until that
+# many squashed moles were seen): every mole seen up is clicked, every squashed mole counted.
+# Sets CLICKS and HITS_SEEN.
 xd_play() {
-    local end=$((SECONDS + 4 * XD_TIMEOUT)) prev=............ i c now
+    local stop_after=${1-0} end=$((SECONDS + 4 * XD_TIMEOUT)) prev=............ i c now
     local -a clicked_at=(0 0 0 0 0 0 0 0 0 0 0 0)
     CLICKS=0 HITS_SEEN=0
     while :; do
@@ -173,7 +330,8 @@ xd_play() {
         done
         [[ $HOLES == *[mMs]* ]] && xd_on_round_frame
         prev=$HOLES
+        ((stop_after > 0 && HITS_SEEN >= stop_after)) && break
     done
-    xd_log "round over: $CLICKS presses, $HITS_SEEN squashed moles seen"
+    xd_log "played: $CLICKS presses, $HITS_SEEN squashed moles seen, $MODE"
 }
 xd_on_round_frame() { :; } # tools/screenshot hooks in here

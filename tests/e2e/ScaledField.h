@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whether the field on a scaled window is the field's own picture enlarged pixel for pixel:
+// every device pixel shows the colour of the field pixel it maps to (or of a neighbour, which
+// allows for how a painter rounds a fractional scale), so neither an unpainted band nor a
+// smoothed colour goes through.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+struct ScaledFieldReport {
+    long Compared = 0;
+    long Mismatched = 0;
+    long Black = 0;      // of the mismatched pixels, those left black (unpainted)
+    long Foreign = 0;    // of the mismatched pixels, colours found nowhere in the field
+    long ExactNearest = 0; // pixels equal to the field scaled by nearest neighbour, sampled
+                           // at pixel centres
+    QRect MismatchBounds;
+};
+
+// Picture: the screen; Origin: the field's device origin there; Reference: the field's
+// 620 x 400 pixels at scale 1.
+ScaledFieldReport CompareScaledField(const QImage& Picture, QPoint Origin, double Scale,
+                                     const QImage& Reference);

@@ -1,0 +1,109 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The maximize scenario of run-e2e: the fixed-size windows are asked to maximize in every way
+# the server offers, during a round, and the game must keep running at its size.
+
+# The frame openbox puts around an X window: sets OB_X OB_Y OB_W OB_TITLE (the title bar's height).
+openbox_frame() {
+    local extents
+    eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print "local cx=" $4 } /Absolute upper-left Y/ { print "local cy=" $4 } /Width:/ { print "local cw=" $2 }')"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r left right top _ <<<"$extents"
+    OB_X=$((cx - left)) OB_Y=$((cy - top)) OB_W=$((cw + left + right)) OB_TITLE=$top
+}
+
+x_size() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+
+# still_running WHAT SIZE: the game is alive, its frames go on and the main window is still
+# SIZE (the screen's frame, and on X11 the X window's) where the field is now.
+_field_found() {
+    local out
+    out=$("${XD_PROBE[@]}" locate "$SCREEN" "$REF" 2>/dev/null) && read -r FIELD_X FIELD_Y <<<"$out"
+}
+still_running() {
+    frames_go_on "after $1"
+    xd_until "$XD_TIMEOUT" "the field on the screen" _field_found
+    xd_frame
+    xd_start_watch
+    local now
+    now=$(window_size)
+    [[ $now == "$2" ]] || xd_die "after $1 the main window is $now, not $2"
+    xd_log "after $1: still running, size $now, field at ($FIELD_X, $FIELD_Y)"
+}
+
+# X11 under openbox: the title bar's maximize button (where the theme puts it, even if the
+# window manager offers none for a fixed-size window), a double click on the title bar,
+# Super+Up and a _NET_WM_STATE request.
+x11_maximize_tries() { # WINDOW WHAT SIZE-CHECK...
+    local id=$1 what=$2
+    shift 2
+    openbox_frame "$id"
+    xd_click $((OB_X + OB_W - 26)) $((OB_Y + OB_TITLE / 2))
+    xd_park_pointer
+    "$@" "the maximize button of $what"
+    openbox_frame "$id"
+    xdotool mousemove --window "$SCREEN" $((OB_X + OB_W / 3)) $((OB_Y + OB_TITLE / 2)) \
+        click --repeat 2 --delay 80 1
+    xd_park_pointer
+    "$@" "a double click on the title bar of $what"
+    xdotool key super+Up
+    "$@" "Super+Up on $what"
+    "$WMMAXIMIZE" "$id" || xd_die "the maximize request could not be sent"
+    "$@" "a maximize request for $what"
+}
+
+# Wayland: Qt's own title bar draws its maximize button left of the close button.
+wayland_maximize_click() { # FRAME_LEFT FRAME_TOP FRAME_WIDTH
+    xd_click $(($1 + $3 - 8 - 18 - 5 - 9)) $(($2 + 15))
+    xd_park_pointer
+}
+
+dialog_still_there() { # WHAT
+    local size
+    if [[ $XD_SERVER == wayland ]]; then
+        xd_until "$XD_TIMEOUT" "the version dialog at its size after $1" _dialog_window
+        size=$((DIALOG_W + DECORATION_W))x$((DIALOG_H + DECORATION_H))
+    else
+        size=$(x_size "$DIALOG")
+        [[ $size == "${DIALOG_W}x$DIALOG_H" ]] || xd_die "after $1 the version dialog is $size"
+    fi
+    xd_log "after $1: the version dialog is still $size at ($DIALOG_X, $DIALOG_Y)"
+}
+
+maximize() {
+    local size
+    mkdir "$XD_TMP/cwd"
+    start_game "$XD_TMP/cwd"
+    size=$(window_size)
+    xd_log "main window $size"
+    xdotool key space
+    ensure_round
+
+    if [[ $XD_SERVER == x11 ]]; then
+        check_main() { still_running "$1" "$size"; }
+        x11_maximize_tries "$WIN" "the main window" check_main
+    else
+        wayland_maximize_click "$FRAME_X" "$FRAME_Y" "$FRAME_W"
+        still_running "a click on the maximize button of the main window" "$size"
+        # The first frames after the click draw at the old size; some more must follow.
+        frames_go_on "a while after the maximize button of the main window"
+        still_running "the maximize button of the main window" "$size"
+    fi
+
+    ensure_round
+    open_dialog
+    check_dialog() {
+        dialog_still_there "$1"
+        frames_go_on "behind the version dialog after $1"
+        kill -0 "$GAME_PID" 2>/dev/null || xd_die "the game ended after $1"
+    }
+    if [[ $XD_SERVER == x11 ]]; then
+        x11_maximize_tries "$DIALOG" "the version dialog" check_dialog
+    else
+        wayland_maximize_click "$DIALOG_X" "$DIALOG_Y" $((DIALOG_W + DECORATION_W))
+        check_dialog "the maximize button of the version dialog"
+        check_dialog "a while after the maximize button of the version dialog"
+    fi
+    close_dialog
+    still_running "the version dialog closed" "$size"
+    exit_game
+}

@@ -1,0 +1,129 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The round and read-only scenarios of run-e2e: a whole round with the high score recorded and
+# cleared through the menu, and recording onto a read-only file.
+
+file_is() { [[ -f $1 && $(<"$1") == "$2" ]]; }
+file_is_number() { [[ -f $1 && $(<"$1") =~ ^[0-9]+$ ]]; }
+
+check_window() {
+    local name hints min max
+    if [[ $XD_SERVER == x11 ]]; then
+        name=$(xdotool getwindowname "$WIN")
+        [[ $name == "$MAIN_TITLE" ]] || xd_die "window title is '$name'"
+        hints=$(xprop -id "$WIN" WM_NORMAL_HINTS)
+        min=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
+        max=$(sed -n 's/.*maximum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
+        [[ -n $min && $min == "$max" ]] || xd_die "the window is resizable: $hints"
+        [[ ${min%x*} == 619 && ${min#*x} -ge 434 ]] ||
+            xd_die "the client area is $min, not 619 wide and at least 434 high"
+        xd_log "window \"$name\", fixed size $min"
+    fi
+    # On the screen: the client area, with Qt's own title bar and borders on Wayland.
+    local extra_w=0 extra_h=0
+    [[ $XD_SERVER == wayland ]] && extra_w=$DECORATION_W extra_h=$DECORATION_H
+    ((FRAME_W == 619 + extra_w && FRAME_H >= 434 + extra_h + 10)) ||
+        xd_die "the window on the screen is ${FRAME_W}x$FRAME_H"
+    xd_log "window on the screen ${FRAME_W}x$FRAME_H at ($FRAME_X, $FRAME_Y)"
+}
+
+round() {
+    local dir=$XD_TMP/cwd ini recorded
+    mkdir "$dir"
+    ini=$dir/Pokkel.ini
+    start_game "$dir"
+    check_window
+
+    xdotool key space # the Start button holds the focus
+    xd_until "$XD_TIMEOUT" "the first mole" eval 'xd_look && [[ $HOLES == *[mM]* ]]'
+    xd_log "moles are coming"
+    xd_play
+    # A compositor may hand over a frame in pieces, so one look can catch half of it.
+    _clean_game_over() { xd_look && [[ $MODE == over && $HOLES == ............ ]]; }
+    xd_until "$XD_TIMEOUT" "the GAME OVER screen without moles (last seen $HOLES)" _clean_game_over
+    ((HITS_SEEN >= 1)) || xd_die "no squashed mole seen in a whole round ($CLICKS presses)"
+    [[ ! -e $ini ]] || xd_die "Pokkel.ini was written before it was asked for"
+
+    xd_menu 1 1 2 # ファイル › ハイスコア記録
+    xd_until "$XD_TIMEOUT" "Pokkel.ini with a number" file_is_number "$ini"
+    recorded=$(<"$ini")
+    ((recorded >= HITS_SEEN && recorded <= CLICKS)) ||
+        xd_die "recorded $recorded, but saw $HITS_SEEN squashed moles after $CLICKS presses"
+    xd_log "recorded high score $recorded"
+
+    xd_menu 2 2 2 # 設定 › ハイスコアクリア, in memory only
+    [[ $(<"$ini") == "$recorded" ]] || xd_die "clearing touched the file"
+    xd_menu 1 1 2 # ファイル › ハイスコア記録
+    xd_until "$XD_TIMEOUT" "Pokkel.ini to hold 0 after the clear" file_is "$ini" 0
+
+    exit_game
+}
+
+# The message box: on X11 a window of the game's with the application's title; on Wayland
+# whatever changed on the screen outside the main window's title and menu bars, which dim and
+# light up as the box takes and gives back the focus.
+_box_area() {
+    "$PROBE" changed "$SCREEN" "$XD_TMP/before-box.png" "$FRAME_X" "$FRAME_Y" "$FRAME_W" \
+        $((MENU_TOP + MENU_HEIGHT - FRAME_Y)) 2>/dev/null
+}
+_box_shown() {
+    if [[ $XD_SERVER == wayland ]]; then
+        local w h
+        read -r _ _ w h < <(_box_area) && ((w >= 100 && h >= 60))
+    else
+        xd_window "$GAME_PID" "$APP_TITLE" >/dev/null
+    fi
+}
+_box_gone() {
+    if [[ $XD_SERVER == wayland ]]; then
+        ! _box_area >/dev/null
+    else
+        ! xd_window "$GAME_PID" "$APP_TITLE" >/dev/null
+    fi
+}
+
+read_only() {
+    local home=$XD_TMP/home dir=$XD_TMP/home/ro ini prefix=()
+    mkdir -p "$dir"
+    ini=$dir/Pokkel.ini
+    printf 7 >"$ini"
+    chmod 0444 "$ini"
+    if ((EUID == 0)); then
+        chmod 0755 "$XD_TMP"
+        chown -R nobody:nogroup "$home"
+        prefix=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        # A build tree in a private home is out of the unprivileged user's reach,
+        # and so may be the leak checker's list of suppressions.
+        mkdir -m 0755 "$XD_TMP/shared"
+        if ! "${prefix[@]}" test -x "$GAME"; then
+            cp "$GAME" "$XD_TMP/shared/"
+            GAME=$XD_TMP/shared/$(basename "$GAME")
+        fi
+        if [[ ${LSAN_OPTIONS-} =~ suppressions=([^:]*) ]]; then
+            cp "${BASH_REMATCH[1]}" "$XD_TMP/shared/lsan.supp"
+            chmod 0644 "$XD_TMP/shared/lsan.supp"
+            export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[0]}/suppressions=$XD_TMP/shared/lsan.supp}
+        fi
+        # The Wayland socket's directory is the user's own.
+        [[ $XD_SERVER == wayland ]] && chown -R nobody:nogroup "$XD_TMP/runtime"
+    fi
+    xd_game_env+=(HOME="$home")
+    start_game "$dir" "${prefix[@]}"
+
+    xd_park_pointer
+    "$PROBE" save "$SCREEN" "$XD_TMP/before-box.png" 2>/dev/null || xd_die "no picture of the screen"
+    xd_menu 1 1 2 # ファイル › ハイスコア記録
+    xd_until "$XD_TIMEOUT" "the message box" _box_shown
+    xd_log "message box shown"
+    file_is "$ini" 7 || xd_die "the read-only file changed: $(cat "$ini")"
+    [[ $(stat -c %a "$ini") == 444 ]] || xd_die "the file's mode changed"
+    [[ $(ls -A "$dir") == Pokkel.ini ]] || xd_die "files left behind: $(ls -A "$dir")"
+
+    # OK closes the box, and the game goes on.
+    [[ $XD_SERVER == wayland ]] || xd_focus "$(xd_window "$GAME_PID" "$APP_TITLE")"
+    xdotool key Return
+    xd_until "$XD_TIMEOUT" "the message box to close" _box_gone
+    if [[ $XD_SERVER != wayland ]]; then
+        WIN=$(xd_window "$GAME_PID" "$MAIN_TITLE") || xd_die "the main window is gone"
+    fi
+    exit_game
+}

@@ -1,0 +1,44 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The scale scenario of run-e2e: at each scale factor the field is its own picture enlarged
+# pixel for pixel (no unpainted band, no smoothed colour), and presses at the scaled holes score.
+
+SCALES=(1 1.25 1.5 2)
+
+_scaled_field() { "$PROBE" -s "$XD_SCALE" field "$SCREEN" "$XD_TMP/scaled-field.png" >/dev/null 2>&1; }
+
+# scale_once FACTOR REFERENCE: one game at that factor; returns 1 when its field is wrong.
+scale_once() {
+    local report
+    XD_SCALE=$1
+    launch_game "$XD_TMP/cwd"
+    xd_log "scale $1: window $(x_size "$WIN")"
+    if ! xd_until_quiet "$XD_TIMEOUT" _scaled_field; then
+        "$PROBE" save "$SCREEN" "$XD_TMP/scale-$1.png" 2>/dev/null
+        xd_log "scale $1: no field with twelve holes on the screen (scale-$1.png)"
+        stop_game
+        return 1
+    fi
+    xd_field
+    xd_focus "$WIN"
+    [[ $1 == 1 ]] && cp "$REF" "$2"
+    if ! report=$("$PROBE" -s "$1" scaled "$SCREEN" "$FIELD_X" "$FIELD_Y" "$2" 2>/dev/null); then
+        "$PROBE" save "$SCREEN" "$XD_TMP/scale-$1.png" 2>/dev/null
+        xd_log "scale $1: the field is NOT its picture enlarged (scale-$1.png): $report"
+        stop_game
+        return 1
+    fi
+    xd_log "scale $1: the field is its picture enlarged: $report"
+    xd_click_start
+    xd_play 2
+    ((HITS_SEEN >= 1)) || xd_die "scale $1: no squashed mole after $CLICKS presses"
+    stop_game
+}
+
+scale() {
+    local factor reference=$XD_TMP/field-at-1.png failed=()
+    mkdir "$XD_TMP/cwd"
+    for factor in "${SCALES[@]}"; do
+        scale_once "$factor" "$reference" || failed+=("$factor")
+    done
+    ((${#failed[@]} == 0)) || xd_die "the field is not painted pixel for pixel at scale ${failed[*]}"
+}
