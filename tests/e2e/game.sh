@@ -32,8 +32,7 @@ start_game() {
 }
 
 stop_game() {
-    kill "$GAME_PID"
-    wait "$GAME_PID" 2>/dev/null || true
+    _xd_end "$GAME_PID"
     GAME_PID=
 }
 

@@ -131,13 +131,21 @@ xd_start_server() {
     esac
 }
 
+# Ends a process of ours: asked with SIGTERM, killed when it has not gone after a while (a
+# program may catch SIGTERM and never act on it). Its status is no failure, even under set -e
+# in a trap.
 _xd_end() { # PID
-    [[ -n $1 ]] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
-    return 0
+    [[ -n $1 ]] && kill "$1" 2>/dev/null || return 0
+    local end=$((SECONDS + 10))
+    while kill -0 "$1" 2>/dev/null && ((SECONDS < end)); do
+        sleep 0.05
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
 }
 
 xd_stop() {
-    [[ -n ${XD_WATCH_PID-} ]] && kill "$XD_WATCH_PID" 2>/dev/null
+    _xd_end "${XD_WATCH_PID-}"
     _xd_end "$GAME_PID"
     _xd_end "$WESTON_PID"
     _xd_end "$WM_PID"
@@ -215,7 +223,7 @@ xd_frame() {
 
 # One probe process answers every look of the scene.
 xd_start_watch() {
-    [[ -n ${XD_WATCH_PID-} ]] && kill "$XD_WATCH_PID" 2>/dev/null
+    _xd_end "${XD_WATCH_PID-}"
     coproc XD_WATCH { exec "${XD_PROBE[@]}" serve "$SCREEN" "$FIELD_X" "$FIELD_Y" "$REF" 2>/dev/null; }
     XD_WATCH_OUT=${XD_WATCH[0]} XD_WATCH_IN=${XD_WATCH[1]}
 }
