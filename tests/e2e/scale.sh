@@ -14,7 +14,10 @@ scale_once() {
     xd_log "scale $1: window $(x_size "$WIN")"
     if ! xd_until_quiet "$XD_TIMEOUT" _scaled_field; then
         "$PROBE" save "$SCREEN" "$XD_TMP/scale-$1.png" 2>/dev/null
-        xd_log "scale $1: no field with twelve holes on the screen (scale-$1.png)"
+        local unscaled
+        unscaled=$("$PROBE" field "$SCREEN" "$XD_TMP/unscaled-field.png" 2>/dev/null) &&
+            unscaled=", but one at its own size (one device pixel a field pixel) at ($unscaled)"
+        xd_log "scale $1: no field with twelve holes $1 times its size on the screen${unscaled} (scale-$1.png)"
         stop_game
         return 1
     fi
@@ -31,7 +34,7 @@ scale_once() {
     xd_click_start
     xd_play 2
     ((HITS_SEEN >= 1)) || xd_die "scale $1: no squashed mole after $CLICKS presses"
-    stop_game
+    exit_game
 }
 
 scale() {

@@ -50,6 +50,17 @@ xd_until() {
     done
 }
 
+# xd_until_quiet SECONDS COMMAND...: like xd_until, but gives up without failing.
+xd_until_quiet() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < end)) || return 1
+        [[ -z $GAME_PID ]] || kill -0 "$GAME_PID" 2>/dev/null || return 1
+        sleep 0.05
+    done
+}
+
 xd_start_xvfb() {
     command -v Xvfb >/dev/null || "$(dirname "${BASH_SOURCE[0]}")/../../tools/install-deps" ||
         xd_die "Xvfb is missing and could not be installed"
@@ -274,7 +285,7 @@ xd_click_start() {
 # xd_menu_titles: sets TITLES, the "left right" columns of each title of the menu bar.
 xd_menu_titles() {
     mapfile -t TITLES < <("$PROBE" menubar "$SCREEN" "$FIELD_X" $((MENU_TOP + 2)) \
-        $((FIELD_X + 540)) $((MENU_TOP + MENU_HEIGHT - 3)) 2>/dev/null)
+        $((FIELD_X + $(xd_px 540))) $((MENU_TOP + MENU_HEIGHT - 3)) 2>/dev/null)
 }
 
 xd_click_title() { # TITLE (from 1)
@@ -290,7 +301,7 @@ xd_click_title() { # TITLE (from 1)
 # last, else the first): sets POPUP_X POPUP_Y POPUP_W POPUP_H.
 xd_menu_shown() {
     local out
-    out=$("$PROBE" light "$SCREEN" $((${XD_TITLE_LEFT:-$FIELD_X} + 1)) $((FIELD_Y - 26)) 2>/dev/null) ||
+    out=$("$PROBE" light "$SCREEN" $((${XD_TITLE_LEFT:-$FIELD_X} + 1)) $((FIELD_Y - $(xd_px 26))) 2>/dev/null) ||
         return 1
     read -r POPUP_X POPUP_Y POPUP_W POPUP_H <<<"$out"
     ((POPUP_H >= 20 && POPUP_W >= 40))
