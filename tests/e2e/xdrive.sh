@@ -258,8 +258,8 @@ xd_click() { # X Y on SCREEN
 xd_park_pointer() {
     if [[ -z ${XD_PARK-} ]]; then
         if [[ $XD_SERVER == bare ]]; then
-            eval "$(xdotool getwindowgeometry --shell "$WIN")"
-            if ((X > 20 && Y > 20)); then XD_PARK="2 2"; else XD_PARK="1020 765"; fi
+            eval "$(xdotool getwindowgeometry --shell --prefix XD_WIN_ "$WIN")"
+            if ((XD_WIN_X > 20 && XD_WIN_Y > 20)); then XD_PARK="2 2"; else XD_PARK="1020 765"; fi
         elif ((FRAME_Y > 40 && FRAME_X > 40)); then
             XD_PARK="2 2"
         else
