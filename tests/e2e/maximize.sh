@@ -30,6 +30,17 @@ still_running() {
     xd_log "after $1: still running, size $now, field at ($FIELD_X, $FIELD_Y)"
 }
 
+_pointer_at() { [[ $(xdotool getmouselocation) == "x:$1 y:$2 "* ]]; }
+
+# A press on a window manager's button: openbox takes a press at once after the pointer's
+# arrival for none, so the press waits until the pointer is seen there.
+xd_press_slowly() { # X Y on the screen
+    xdotool mousemove "$1" "$2"
+    xd_until "$XD_TIMEOUT" "the pointer at ($1, $2)" _pointer_at "$1" "$2"
+    xdotool mousemove "$1" "$2" mousedown 1
+    xdotool mouseup 1
+}
+
 # X11 under openbox: the title bar's maximize button (where the theme puts it, even if the
 # window manager offers none for a fixed-size window), a double click on the title bar,
 # Super+Up and a _NET_WM_STATE request.
@@ -37,7 +48,7 @@ x11_maximize_tries() { # WINDOW WHAT SIZE-CHECK...
     local id=$1 what=$2
     shift 2
     openbox_frame "$id"
-    xd_click $((OB_X + OB_W - 26)) $((OB_Y + OB_TITLE / 2))
+    xd_press_slowly $((OB_X + OB_W - 26)) $((OB_Y + OB_TITLE / 2))
     xd_park_pointer
     "$@" "the maximize button of $what"
     openbox_frame "$id"
