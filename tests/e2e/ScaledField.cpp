@@ -29,8 +29,8 @@ ScaledFieldReport CompareScaledField(const QImage& Picture, QPoint Origin, doubl
             }
             const QRgb seen = Picture.pixel(px, py) | 0xff000000u;
             const int sx = std::min(int(std::floor((dx + 0.5) / Scale)), FieldLastColumn);
-            const int sy = std::clamp(int(std::floor((dy + 0.5) / Scale)), FieldFirstRow,
-                                      FieldHeight - 1);
+            const int sy =
+                std::clamp(int(std::floor((dy + 0.5) / Scale)), FieldFirstRow, FieldHeight - 1);
             ++Report.Compared;
             if (seen == (Reference.pixel(sx, sy) | 0xff000000u)) {
                 ++Report.ExactNearest;

@@ -11,8 +11,8 @@
 struct ScaledFieldReport {
     long Compared = 0;
     long Mismatched = 0;
-    long Black = 0;      // of the mismatched pixels, those left black (unpainted)
-    long Foreign = 0;    // of the mismatched pixels, colours found nowhere in the field
+    long Black = 0;        // of the mismatched pixels, those left black (unpainted)
+    long Foreign = 0;      // of the mismatched pixels, colours found nowhere in the field
     long ExactNearest = 0; // pixels equal to the field scaled by nearest neighbour, sampled
                            // at pixel centres
     QRect MismatchBounds;

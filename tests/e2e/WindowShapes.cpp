@@ -22,8 +22,8 @@ struct LightCounts {
     std::vector<int> Rows, Columns; // (Width + 1) per row, (Height + 1) per column
 
     explicit LightCounts(const QImage& Picture)
-        : Width(Picture.width()), Height(Picture.height()),
-          Rows(size_t(Height) * (Width + 1)), Columns(size_t(Width) * (Height + 1)) {
+        : Width(Picture.width()), Height(Picture.height()), Rows(size_t(Height) * (Width + 1)),
+          Columns(size_t(Width) * (Height + 1)) {
         for (int y = 0; y < Height; ++y)
             for (int x = 0; x < Width; ++x)
                 Rows[size_t(y) * (Width + 1) + x + 1] =

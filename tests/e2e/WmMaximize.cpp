@@ -3,11 +3,10 @@
 // _NET_WM_STATE client message to the root window that adds both maximized states.
 //
 //   pokkel_wmmaximize WINDOW
-#include <xcb/xcb.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <xcb/xcb.h>
 
 namespace {
 
