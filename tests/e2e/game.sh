@@ -144,6 +144,7 @@ open_dialog() {
         where+=", its top left corner off the main window at ($FRAME_X, $FRAME_Y) ${FRAME_W}x$FRAME_H"
     fi
     xd_log "version dialog shown $where"
+    xd_shot version-dialog
 }
 
 close_dialog() {

@@ -28,6 +28,7 @@ still_running() {
     now=$(window_size)
     [[ $now == "$2" ]] || xd_die "after $1 the main window is $now, not $2"
     xd_log "after $1: still running, size $now, field at ($FIELD_X, $FIELD_Y)"
+    xd_shot "after-${1// /-}"
 }
 
 _pointer_at() { [[ $(xdotool getmouselocation) == "x:$1 y:$2 "* ]]; }

@@ -12,7 +12,10 @@ held_menu() {
         xd_park_pointer
         status=0
         frames_held "with menu $1 pulled down" || status=$?
-        ((status == 0)) && return 0
+        if ((status == 0)); then
+            xd_shot "menu-$1-held"
+            return 0
+        fi
         # No mole was up to tell by: close it as a user would and try again.
         xd_log "no mole up under menu $1, once more"
         xd_click_title "$1"

@@ -37,6 +37,13 @@ xd_die() {
     exit 1
 }
 
+# xd_shot NAME: with XD_SHOTS set to a directory, saves the screen there as SERVER-NAME.png.
+xd_shot() {
+    [[ -n ${XD_SHOTS-} ]] || return 0
+    mkdir -p "$XD_SHOTS"
+    "$PROBE" save "$SCREEN" "$XD_SHOTS/$XD_SERVER-$1.png" 2>/dev/null || true
+}
+
 # xd_until SECONDS DESCRIPTION COMMAND...: runs COMMAND until it succeeds.
 xd_until() {
     local limit=$1 what=$2
