@@ -28,21 +28,21 @@ ScaledFieldReport CompareScaledField(const QImage& Picture, QPoint Origin, doubl
                 continue;
             }
             const QRgb seen = Picture.pixel(px, py) | 0xff000000u;
-            const int sx = std::min(int(std::floor((dx + 0.5) / Scale)), FieldLastColumn);
-            const int sy =
-                std::clamp(int(std::floor((dy + 0.5) / Scale)), FieldFirstRow, FieldHeight - 1);
+            // Nearest neighbour, sampled at the device pixel's centre (as QPainter does) or at
+            // its top-left corner (as a stretch stepping through the field by the ratio of the
+            // sizes does), in each direction.
+            const auto Source = [Scale](int D, double Offset, int First, int Last) {
+                return std::clamp(int(std::floor((D + Offset) / Scale)), First, Last);
+            };
+            const int xs[] = {Source(dx, 0.5, 0, FieldLastColumn),
+                              Source(dx, 0.0, 0, FieldLastColumn)};
+            const int ys[] = {Source(dy, 0.5, FieldFirstRow, FieldHeight - 1),
+                              Source(dy, 0.0, FieldFirstRow, FieldHeight - 1)};
             ++Report.Compared;
-            if (seen == (Reference.pixel(sx, sy) | 0xff000000u)) {
-                ++Report.ExactNearest;
-                continue;
-            }
-            bool near = false;
-            for (int ny = std::max(FieldFirstRow, sy - 1);
-                 ny <= std::min(FieldHeight - 1, sy + 1) && !near; ++ny)
-                for (int nx = std::max(0, sx - 1); nx <= std::min(FieldLastColumn, sx + 1) && !near;
-                     ++nx)
-                    near = seen == (Reference.pixel(nx, ny) | 0xff000000u);
-            if (near)
+            const auto At = [&](int X, int Y) { return Reference.pixel(X, Y) | 0xff000000u; };
+            Report.ExactNearest += seen == At(xs[0], ys[0]);
+            if (seen == At(xs[0], ys[0]) || seen == At(xs[1], ys[0]) || seen == At(xs[0], ys[1]) ||
+                seen == At(xs[1], ys[1]))
                 continue;
             ++Report.Mismatched;
             Report.Black += seen == qRgb(0, 0, 0);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the field on a scaled window is the field's own picture enlarged pixel for pixel:
-// every device pixel shows the colour of the field pixel it maps to (or of a neighbour, which
-// allows for how a painter rounds a fractional scale), so neither an unpainted band nor a
-// smoothed colour goes through.
+// every device pixel shows the colour of the field pixel it maps to by nearest neighbour
+// (sampled at the device pixel's centre or at its corner, the two ways a painter rounds a
+// fractional scale), so neither an unpainted band, nor a smoothed colour, nor a shift goes
+// through.
 #pragma once
 
 #include <QImage>
