@@ -89,6 +89,9 @@ bool HitSound::OpenDevice() {
     OpenFailed = true;
     SdlUsed = true;
     snd_lib_error_set_handler(QuietAlsa);
+    // SDL would take SIGINT and SIGTERM for its event queue, which the game never reads: a
+    // logout or a kill would no longer end it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     if (Mix_OpenAudioDevice(Frequency, SampleFormat, Channels, BufferFrames, nullptr, 0) != 0) {

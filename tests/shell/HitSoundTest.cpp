@@ -13,6 +13,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -234,6 +235,19 @@ TEST(HitSoundTest, PlayingOpensAndReadsNothing) {
     EXPECT_FALSE(Sound.DeviceOpen());
     Sound.Prepare();
     EXPECT_TRUE(Sound.DeviceOpen());
+    Sound.RoundOver();
+}
+
+TEST(HitSoundTest, TheSignalsThatEndTheProgramAreLeftAlone) {
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    HitSound Sound("");
+    Sound.Prepare();
+    ASSERT_TRUE(Sound.DeviceOpen());
+    for (const int Signal : {SIGINT, SIGTERM}) {
+        struct sigaction Action;
+        ASSERT_EQ(sigaction(Signal, nullptr, &Action), 0);
+        EXPECT_EQ(Action.sa_handler, SIG_DFL) << "signal " << Signal;
+    }
     Sound.RoundOver();
 }
 
