@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The hit sound through a real sound server: a private PulseAudio whose only sink writes what it
-// plays into a pipe, recorded while hits are played, so each hit must arrive as a burst of sound.
+// The hit sound through a real sound server: a private PulseAudio (or PipeWire) whose only sink
+// writes what it plays into a pipe, recorded while hits are played, so each hit must arrive as a
+// burst of sound.
 // (A null sink's monitor recorded with parec loses stretches of the stream on this server.)
 #include "HitSound.h"
 
@@ -8,6 +9,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -20,7 +22,10 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,39 +93,59 @@ std::vector<int> FindBursts(const QByteArray& Raw) {
     return Bursts;
 }
 
-class PulseServer {
+bool Installed(const char* Program) {
+    return !QStandardPaths::findExecutable(QString::fromLatin1(Program)).isEmpty();
+}
+
+// A private sound server whose only sink writes what it plays into a pipe. Where pulseaudio is
+// installed it is that; on a machine whose sound server is PipeWire (pulseaudio conflicts with
+// its pipewire-pulse) it is a private PipeWire with its session manager and PulseAudio service,
+// on a private D-Bus, with the sound cards left alone. Either way the game reaches it through
+// PulseAudio's protocol.
+class SoundServer {
 public:
-    explicit PulseServer(const QString& Folder) : Folder(Folder) {
-        const QString Socket = Folder + QStringLiteral("/native");
+    explicit SoundServer(const QString& Folder) : Folder(Folder) {
         qputenv("HOME", Folder.toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", Folder.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (Folder + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("XDG_STATE_HOME", (Folder + QStringLiteral("/state")).toLocal8Bit());
         qputenv("PULSE_RUNTIME_PATH", (Folder + QStringLiteral("/runtime")).toLocal8Bit());
-        qputenv("PULSE_SERVER", ("unix:" + Socket).toLocal8Bit());
         qputenv("SDL_AUDIODRIVER", "pulseaudio");
         QDir(Folder).mkpath(QStringLiteral("runtime"));
-        Daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        Daemon.setStandardOutputFile(QProcess::nullDevice());
-        Daemon.start(QStringLiteral("pulseaudio"),
-                     {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                      "--log-level=error", "--disable-shm=yes",
-                      "--load=module-pipe-sink sink_name=pokkel_pipe file=" + Pipe() +
-                          " format=s16le rate=" + QString::number(RecordRate) +
-                          " channels=1 use_system_clock_for_timing=yes",
-                      "--load=module-native-protocol-unix auth-anonymous=1 socket=" + Socket});
+        if (Installed("pulseaudio"))
+            StartPulseAudio();
+        else
+            StartPipeWire();
     }
-    ~PulseServer() {
+    ~SoundServer() {
         Recorder.terminate();
         Recorder.waitForFinished(Patience);
-        Daemon.terminate();
-        Daemon.waitForFinished(Patience);
+        // The PulseAudio service first, the bus last: each leans on the ones started before it.
+        for (auto Daemon = Daemons.rbegin(); Daemon != Daemons.rend(); ++Daemon) {
+            (*Daemon)->terminate();
+            (*Daemon)->waitForFinished(Patience);
+        }
+    }
+
+    // Why no server can be started here, or empty when one can.
+    static QString Unavailable() {
+        if (!Installed("pactl"))
+            return QStringLiteral("pactl (pulseaudio-utils) is not installed");
+        if (Installed("pulseaudio"))
+            return {};
+        for (const char* Program : {"pipewire", "pipewire-pulse", "wireplumber", "dbus-daemon"})
+            if (!Installed(Program))
+                return QStringLiteral("neither pulseaudio nor a complete PipeWire (%1 is missing) "
+                                      "is installed")
+                    .arg(QString::fromLatin1(Program));
+        return {};
     }
 
     bool Ready() {
-        return WaitFor([] {
-            QProcess Info;
-            Info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-            return Info.waitForFinished(Patience) && Info.exitCode() == 0;
-        });
+        if (!WaitFor([] { return Pactl({QStringLiteral("info")}); }))
+            return false;
+        return !UsesPipeWire || Pactl({QStringLiteral("load-module"),
+                                       QStringLiteral("module-pipe-sink"), PipeSinkOptions()});
     }
 
     bool StartRecording(const QString& Path) {
@@ -131,23 +156,91 @@ public:
 
 private:
     QString Pipe() const { return Folder + QStringLiteral("/sink.fifo"); }
+    QString Socket() const { return Folder + QStringLiteral("/native"); }
+    QString PipeSinkOptions() const {
+        return "sink_name=pokkel_pipe file=" + Pipe() +
+               " format=s16le rate=" + QString::number(RecordRate) + " channels=1";
+    }
+
+    static bool Pactl(const QStringList& Arguments) {
+        QProcess Pactl;
+        Pactl.start(QStringLiteral("pactl"), Arguments);
+        return Pactl.waitForFinished(Patience) && Pactl.exitStatus() == QProcess::NormalExit &&
+               Pactl.exitCode() == 0;
+    }
+
+    // Where Quiet, the daemon's complaints about the missing desktop (no session limits, no
+    // seat) stay out of the test's output.
+    void Start(const QString& Program, const QStringList& Arguments, bool Quiet = false) {
+        auto& Daemon = *Daemons.emplace_back(std::make_unique<QProcess>());
+        Daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        Daemon.setStandardOutputFile(QProcess::nullDevice());
+        if (Quiet)
+            Daemon.setStandardErrorFile(QProcess::nullDevice());
+        Daemon.start(Program, Arguments);
+    }
+
+    void StartPulseAudio() {
+        qputenv("PULSE_SERVER", ("unix:" + Socket()).toLocal8Bit());
+        Start(QStringLiteral("pulseaudio"),
+              {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+               "--log-level=error", "--disable-shm=yes",
+               "--load=module-pipe-sink " + PipeSinkOptions() + " use_system_clock_for_timing=yes",
+               "--load=module-native-protocol-unix auth-anonymous=1 socket=" + Socket()});
+    }
+
+    void StartPipeWire() {
+        UsesPipeWire = true;
+        // The session manager would otherwise open the machine's sound cards, and make one of
+        // them the default sink instead of the pipe.
+        const QString Config = Folder + QStringLiteral("/config/wireplumber/");
+        const std::pair<const char*, const char*> Overrides[] = {
+            {"main.lua.d", "alsa_monitor.enabled = false\nv4l2_monitor.enabled = false\n"
+                           "libcamera_monitor.enabled = false\n"},
+            {"bluetooth.lua.d", "bluez_monitor.enabled = false\n"}};
+        for (const auto& [Directory, Settings] : Overrides) {
+            // Read after the packaged settings (50-…) and before they take effect (90-…).
+            QDir().mkpath(Config + Directory);
+            QFile File(Config + Directory + QStringLiteral("/60-no-devices.lua"));
+            if (File.open(QIODevice::WriteOnly))
+                File.write(Settings);
+        }
+        // PulseAudio makes the sink's pipe itself; PipeWire wants it there.
+        mkfifo(QFile::encodeName(Pipe()).constData(), 0600);
+        const QString Bus = Folder + QStringLiteral("/bus");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + Bus).toLocal8Bit());
+        qputenv("PIPEWIRE_RUNTIME_DIR", Folder.toLocal8Bit());
+        qunsetenv("PIPEWIRE_REMOTE");
+        // pipewire-pulse makes its socket in PULSE_RUNTIME_PATH.
+        qputenv("PULSE_SERVER",
+                ("unix:" + Folder + QStringLiteral("/runtime/native")).toLocal8Bit());
+        Start(
+            QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), "--address=unix:path=" + Bus},
+            true);
+        WaitFor([&] { return QFileInfo::exists(Bus); });
+        Start(QStringLiteral("pipewire"), {}, true);
+        WaitFor([&] { return QFileInfo::exists(Folder + QStringLiteral("/pipewire-0")); });
+        Start(QStringLiteral("wireplumber"), {}, true);
+        Start(QStringLiteral("pipewire-pulse"), {}, true);
+    }
 
     QString Folder;
-    QProcess Daemon;
+    bool UsesPipeWire = false;
+    std::vector<std::unique_ptr<QProcess>> Daemons;
     QProcess Recorder;
 };
 
 TEST(HitSoundTest, EachHitArrivesAtTheSoundServer) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
-        GTEST_SKIP() << "pulseaudio and pactl are needed";
+    if (const QString Why = SoundServer::Unavailable(); !Why.isEmpty())
+        GTEST_SKIP() << "no private sound server: " << Why.toStdString();
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());
     ASSERT_TRUE(QDir::setCurrent(Folder.path()));
     WriteTone(QStringLiteral("aite.wav"), 80);
 
-    PulseServer Server(Folder.path());
-    ASSERT_TRUE(Server.Ready()) << "the private PulseAudio did not come up";
+    SoundServer Server(Folder.path());
+    ASSERT_TRUE(Server.Ready()) << "the private sound server did not come up";
     const QString Recording = Folder.filePath(QStringLiteral("monitor.raw"));
     ASSERT_TRUE(Server.StartRecording(Recording));
 
