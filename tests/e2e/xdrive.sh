@@ -69,7 +69,7 @@ xd_until_quiet() {
 }
 
 xd_start_xvfb() {
-    command -v Xvfb >/dev/null || "$(dirname "${BASH_SOURCE[0]}")/../../tools/install-deps" ||
+    command -v Xvfb >/dev/null || "$(dirname "${BASH_SOURCE[0]}")/../../tools/install-deps" test ||
         xd_die "Xvfb is missing and could not be installed"
     local fdfile=$XD_TMP/displayfd
     : >"$fdfile"
