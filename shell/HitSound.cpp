@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HitSound.h"
 
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <alsa/asoundlib.h>
+#include "MixerLibrary.h"
+
 #include <sys/stat.h>
 
 namespace {
@@ -26,10 +24,6 @@ constexpr int HitChannel = 0;
 // The mixer may still hold a buffer or two of the sound when it ends on paper.
 constexpr int CloseMarginMs = 60;
 
-// ALSA reports a missing device on the terminal, eight lines for each attempt, through a
-// handler of its own; SDL's error code says all the game needs.
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
 bool IsRegularFile(const char* Path) {
     struct stat Info;
     return stat(Path, &Info) == 0 && S_ISREG(Info.st_mode);
@@ -37,7 +31,7 @@ bool IsRegularFile(const char* Path) {
 
 } // namespace
 
-HitSound::HitSound(std::string BesideProgram) {
+HitSound::HitSound(std::string BesideProgram, std::string Mixer) : Soname(std::move(Mixer)) {
     InCurrentDir.Path = SoundFileName;
     Beside.Path = std::move(BesideProgram);
     CloseLater.setSingleShot(true);
@@ -46,10 +40,11 @@ HitSound::HitSound(std::string BesideProgram) {
 
 HitSound::~HitSound() {
     CloseDevice();
-    Mix_FreeChunk(InCurrentDir.Chunk);
-    Mix_FreeChunk(Beside.Chunk);
-    if (SdlUsed)
-        SDL_Quit();
+    if (!Mixer)
+        return;
+    Mixer->FreeChunk(InCurrentDir.Chunk);
+    Mixer->FreeChunk(Beside.Chunk);
+    Mixer->Quit();
 }
 
 qint64 SoundMilliseconds(uint32_t Bytes) {
@@ -67,14 +62,14 @@ void HitSound::Prepare() {
 void HitSound::Play() {
     if (!Open || !Ready)
         return;
-    if (Mix_PlayChannel(HitChannel, Ready, 0) == HitChannel)
+    if (Mixer->PlayChannel(HitChannel, Ready, 0) == HitChannel)
         SoundEnds.setRemainingTime(SoundMilliseconds(Ready->alen));
 }
 
 void HitSound::RoundOver() {
     if (!Open)
         return;
-    const qint64 Remaining = Mix_Playing(HitChannel) ? SoundEnds.remainingTime() : 0;
+    const qint64 Remaining = Mixer->Playing(HitChannel) ? SoundEnds.remainingTime() : 0;
     if (Remaining > 0)
         CloseLater.start(int(Remaining) + CloseMarginMs);
     else
@@ -87,15 +82,19 @@ bool HitSound::OpenDevice() {
     if (OpenFailed)
         return false;
     OpenFailed = true;
-    SdlUsed = true;
-    snd_lib_error_set_handler(QuietAlsa);
+    if (!Mixer) {
+        auto Loaded = std::make_unique<MixerLibrary>();
+        if (!OpenMixerLibrary(Soname.c_str(), *Loaded))
+            return false;
+        Mixer = std::move(Loaded);
+    }
     // SDL would take SIGINT and SIGTERM for its event queue, which the game never reads: a
     // logout or a kill would no longer end it.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    Mixer->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (Mixer->InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudioDevice(Frequency, SampleFormat, Channels, BufferFrames, nullptr, 0) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Mixer->OpenAudioDevice(Frequency, SampleFormat, Channels, BufferFrames, nullptr, 0) != 0) {
+        Mixer->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     OpenFailed = false;
@@ -107,9 +106,9 @@ void HitSound::CloseDevice() {
     CloseLater.stop();
     if (!Open)
         return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Mixer->HaltChannel(-1);
+    Mixer->CloseAudio();
+    Mixer->QuitSubSystem(SDL_INIT_AUDIO);
     Open = false;
 }
 
@@ -121,7 +120,7 @@ Mix_Chunk* HitSound::ResolveChunk() {
         return nullptr;
     if (!Found->Tried) {
         Found->Tried = true;
-        Found->Chunk = Mix_LoadWAV(Found->Path.c_str());
+        Found->Chunk = Mixer->LoadWAV(Found->Path.c_str());
     }
     return Found->Chunk;
 }

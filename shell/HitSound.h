@@ -6,9 +6,11 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QTimer>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct Mix_Chunk;
+struct MixerLibrary;
 
 // What the window asks of the sound; tests put a recording fake in its place.
 class HitSoundOutput {
@@ -24,12 +26,16 @@ public:
     virtual void RoundOver() = 0;
 };
 
-// The SDL2_mixer player. Every failure (no audio device, no file, a file it cannot read) plays
-// nothing and says nothing; a device that cannot be opened is not tried again in this run.
+// The mixer's versioned name, which its run-time package provides (not the development link).
+inline constexpr const char* MixerSoname = "libSDL2_mixer-2.0.so.0";
+
+// The SDL2_mixer player, which loads the mixer the first time the sound is prepared. Every
+// failure (no mixer, no audio device, no file, a file it cannot read) plays nothing and says
+// nothing; a mixer or device that cannot be opened is not tried again in this run.
 class HitSound final : public HitSoundOutput {
 public:
     // "aite.wav" is looked up in the current directory first, then at BesideProgram.
-    explicit HitSound(std::string BesideProgram);
+    explicit HitSound(std::string BesideProgram, std::string Mixer = MixerSoname);
     ~HitSound() override;
     HitSound(const HitSound&) = delete;
     HitSound& operator=(const HitSound&) = delete;
@@ -56,9 +62,11 @@ private:
     // What Play() plays, found by Prepare().
     Mix_Chunk* Ready = nullptr;
 
+    std::string Soname;
+    // Loaded by the first Prepare; null until then, and for good if the mixer is missing.
+    std::unique_ptr<MixerLibrary> Mixer;
     bool Open = false;
     bool OpenFailed = false;
-    bool SdlUsed = false;
     // Closing waits for the sound that is still playing; one single-shot timer, not a poll.
     QDeadlineTimer SoundEnds;
     QTimer CloseLater;

@@ -344,6 +344,27 @@ TEST(HitSoundTest, TheSignalsThatEndTheProgramAreLeftAlone) {
     Sound.RoundOver();
 }
 
+// Where the mixer cannot be loaded, the game plays on in silence: no library at that name, or a
+// library that is not the mixer (here ALSA's, which has none of its entry points).
+class WithoutTheMixerTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(WithoutTheMixerTest, EveryRoundIsSilentAndNothingIsSaid) {
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    const QByteArray Said = StandardErrorOf([] {
+        HitSound Sound("", GetParam());
+        for (int Round = 0; Round < 2; ++Round) {
+            Sound.Prepare();
+            Sound.Play();
+            Sound.RoundOver();
+            EXPECT_FALSE(Sound.DeviceOpen());
+        }
+    });
+    EXPECT_EQ(Said, QByteArray());
+}
+
+INSTANTIATE_TEST_SUITE_P(Missing, WithoutTheMixerTest,
+                         testing::Values("libpokkel-no-such-mixer.so.0", "libasound.so.2"));
+
 struct LengthCase {
     uint32_t Bytes;
     qint64 Milliseconds;
