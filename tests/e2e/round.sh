@@ -26,16 +26,26 @@ check_window() {
     xd_log "window on the screen ${FRAME_W}x$FRAME_H at ($FRAME_X, $FRAME_Y)"
 }
 
+# The sound stack's libraries mapped into the game, one file name a line.
+audio_libraries() {
+    { grep -oE '/(libSDL2|libasound|libpulse|libpipewire|libjack|libfluidsynth|libsndfile)[^/]*$' \
+        "/proc/$GAME_PID/maps" || true; } | sort -u
+}
+
 round() {
-    local dir=$XD_TMP/cwd ini recorded
+    local dir=$XD_TMP/cwd ini recorded loaded
     mkdir "$dir"
     ini=$dir/Pokkel.ini
     start_game "$dir"
     check_window
+    loaded=$(audio_libraries)
+    [[ -z $loaded ]] || xd_die "audio libraries loaded before the first round:" $loaded
 
     xdotool key space # the Start button holds the focus
     xd_until "$XD_TIMEOUT" "the first mole" eval 'xd_look && [[ $HOLES == *[mM]* ]]'
     xd_log "moles are coming"
+    audio_libraries | grep -q '^/libSDL2_mixer-2\.0\.so\.0' ||
+        xd_die "a round with the sound on started without the mixer"
     xd_play
     # A compositor may hand over a frame in pieces, so one look can catch half of it.
     _clean_game_over() { xd_look && [[ $MODE == over && $HOLES == ............ ]]; }
