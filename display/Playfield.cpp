@@ -19,9 +19,12 @@ void RegisterArtwork() {
     (void)Registered;
 }
 
+// The picture, or a white one of its size if it cannot be read. Only the picture is made: a
+// blank surface first would touch another megabyte at start-up.
 Surface LoadOr(const char* Path, int Width, int Height) {
-    Surface Picture(Width, Height);
-    Picture.Load(QString::fromLatin1(Path));
+    Surface Picture;
+    if (!Picture.Load(QString::fromLatin1(Path)))
+        Picture = Surface(Width, Height);
     return Picture;
 }
 

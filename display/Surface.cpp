@@ -5,6 +5,7 @@
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cstring>
@@ -286,7 +287,11 @@ QImage Surface::View() {
 }
 
 bool Surface::Load(const QString& Path) {
-    const QImage Picture = QImage(Path).convertToFormat(QImage::Format_RGB32);
+    // Named, the format is read by Qt's own BMP reader; left to be guessed, Qt would first load
+    // every image format plugin to ask each whether it knows the file.
+    QImageReader Reader(Path, "bmp");
+    Reader.setAutoDetectImageFormat(false);
+    const QImage Picture = Reader.read().convertToFormat(QImage::Format_RGB32);
     if (Picture.isNull())
         return false;
     W = Picture.width();

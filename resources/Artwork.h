@@ -2,8 +2,14 @@
 // Paths of the artwork inside the program, and the call that makes them reachable.
 #pragma once
 
+#include <QtGui/QImage>
+
 // The resources live in a static library; this registers them (call before the first use).
 void InitArtwork();
+
+// One of the pictures below, read in the format its name ends with. (Left to guess, Qt would
+// load every image format plugin to ask each whether it knows the file.)
+QImage ReadArtwork(const char* Path);
 
 namespace Artwork {
 inline constexpr const char* Background = ":/art/background.bmp"; // 640 x 480, 8-bit palette

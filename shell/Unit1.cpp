@@ -46,7 +46,7 @@ TForm1::TForm1(QWidget* Parent)
                               Qt::WindowCloseButtonHint),
       MoleGame(static_cast<GameHost&>(*this)), OwnSound(SoundBesideProgram()) {
     setWindowTitle(QStringLiteral("Vornix"));
-    setWindowIcon(QIcon(QString::fromLatin1(Artwork::MainIcon)));
+    setWindowIcon(QIcon(QPixmap::fromImage(ReadArtwork(Artwork::MainIcon))));
     setFont(GothicFont(12));
 
     FrameTimer.setSingleShot(true);
@@ -141,7 +141,7 @@ void TForm1::OnSignal(Sender* From, Signal Which, Handler Run) {
 
 void TForm1::FormCreate() {
     SeedRandom(uint32_t(std::time(nullptr)));
-    ClientArea->setCursor(QCursor(QPixmap(QString::fromLatin1(Artwork::Hammer)),
+    ClientArea->setCursor(QCursor(QPixmap::fromImage(ReadArtwork(Artwork::Hammer)),
                                   Artwork::HammerHotX, Artwork::HammerHotY));
     InitMembers();
     Panel1->setText(QStringLiteral("0"));

@@ -45,7 +45,7 @@ TAboutBox::TAboutBox(QWidget* Parent)
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setGeometry(16, 16, 60, 61);
     // Stretched once here, pixel for pixel rather than smoothed, as a picture control does.
-    const QImage Picture(QString::fromLatin1(Artwork::AboutPicture));
+    const QImage Picture = ReadArtwork(Artwork::AboutPicture);
     ProgramIcon->setPixmap(
         QPixmap::fromImage(Picture.scaled(60, 61, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 
