@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What one frame of a round costs: the floor of copying the field in and out, the frame as the
 // rules draw it, the same frame composed with QPainter as a Qt program usually would, and the
-// stretch to a scaled screen's pixels.
+// stretch to a scaled screen's pixels. And the field's share of the start-up: its pictures read
+// and its holes painted.
 #include "MoleGame.h"
 #include "Playfield.h"
 #include "SilentHost.h"
@@ -63,6 +64,16 @@ void BM_Frame(benchmark::State& State) {
     benchmark::DoNotOptimize(Field.Image1.Bits());
 }
 BENCHMARK(BM_Frame);
+
+void BM_FieldSetUp(benchmark::State& State) {
+    const Holes H;
+    for (auto _ : State) {
+        Playfield Field;
+        Field.PaintHoles(H.X, H.Y);
+        benchmark::DoNotOptimize(Field.Image1.Bits());
+    }
+}
+BENCHMARK(BM_FieldSetUp)->Unit(benchmark::kMillisecond);
 
 void BM_FrameQPainter(benchmark::State& State) {
     const Holes H;

@@ -9,6 +9,7 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -291,18 +292,36 @@ bool Surface::Load(const QString& Path) {
     // every image format plugin to ask each whether it knows the file.
     QImageReader Reader(Path, "bmp");
     Reader.setAutoDetectImageFormat(false);
-    const QImage Picture = Reader.read().convertToFormat(QImage::Format_RGB32);
+    QImage Picture = Reader.read();
     if (Picture.isNull())
         return false;
+    // A palette picture (the background) is looked up straight into the surface: converting it
+    // first would make, and fault in, a second full-size picture at start-up.
+    const bool Indexed = Picture.format() == QImage::Format_Indexed8;
+    if (!Indexed)
+        Picture = Picture.convertToFormat(QImage::Format_RGB32);
+    // Indices beyond the palette are black, as Qt's own conversion has them.
+    uint32_t Palette[256];
+    std::fill(std::begin(Palette), std::end(Palette), Opaque);
+    const QList<QRgb> Colours = Picture.colorTable();
+    for (qsizetype i = 0; i < std::min<qsizetype>(Colours.size(), 256); ++i)
+        Palette[i] = Colours[i] | Opaque;
+
     W = Picture.width();
     H = Picture.height();
     L = W;
     Pixels.assign(size_t(L) * size_t(H), 0);
     for (int y = 0; y < H; ++y) {
-        const auto* Row = reinterpret_cast<const uint32_t*>(Picture.constScanLine(y));
         uint32_t* Out = Pixels.data() + size_t(y) * size_t(L);
-        for (int x = 0; x < W; ++x)
-            Out[x] = Row[x] | Opaque;
+        if (Indexed) {
+            const uchar* Row = Picture.constScanLine(y);
+            for (int x = 0; x < W; ++x)
+                Out[x] = Palette[Row[x]];
+        } else {
+            const auto* Row = reinterpret_cast<const uint32_t*>(Picture.constScanLine(y));
+            for (int x = 0; x < W; ++x)
+                Out[x] = Row[x] | Opaque;
+        }
     }
     return true;
 }
