@@ -54,6 +54,7 @@ void BM_Frame(benchmark::State& State) {
     const Holes H;
     Playfield Field;
     Field.PaintHoles(H.X, H.Y);
+    Field.ReadyBackBuffer();
     for (auto _ : State) {
         Field.RestoreBackBuffer();
         for (const MoleUp& M : Moles)
@@ -119,6 +120,7 @@ void BM_StretchToDevice(benchmark::State& State) {
     const Holes H;
     Playfield Field;
     Field.PaintHoles(H.X, H.Y);
+    Field.ReadyBackBuffer();
     Field.PresentBackBuffer();
     const double Scale = double(State.range(0)) / 100;
     const int W = int(FieldW * Scale + 0.5), Hgt = int(FieldH * Scale + 0.5);

@@ -30,9 +30,7 @@ Surface LoadOr(const char* Path, int Width, int Height) {
 
 } // namespace
 
-Playfield::Playfield()
-    : Image1(FieldWidth, FieldHeight, BackgroundWidth),
-      Image3(FieldWidth, FieldHeight, BackgroundWidth) {
+Playfield::Playfield() : Image1(FieldWidth, FieldHeight, BackgroundWidth) {
     RegisterArtwork();
     Image2 = LoadOr(Artwork::Background, BackgroundWidth, 480);
     Image4 = LoadOr(Artwork::Sprite, 60, 61);
@@ -47,6 +45,11 @@ void Playfield::PaintHoles(const int32_t (&HoleX)[12], const int32_t (&HoleY)[12
     Image1.CopyMode = SRCCOPY;
     const Rect Field{0, 0, Image1.Width(), Image1.Height()};
     Image1.CopyRect(Field, Image2, Field);
+}
+
+void Playfield::ReadyBackBuffer() {
+    if (Image3.Width() == 0)
+        Image3 = Surface(FieldWidth, FieldHeight, BackgroundWidth);
 }
 
 void Playfield::RestoreBackBuffer() {

@@ -189,10 +189,12 @@ void TForm1::HI_CLEARClick() {
 // --- Commands ---
 
 void TForm1::Button1Click() {
-    if (Playing == 1)
+    if (Playing == 1) {
         StopRound();
-    else
+    } else {
+        Field.ReadyBackBuffer();
         StartRound();
+    }
     // The idle handler is due as soon as the command is done, even if readying the sound fails.
     RequestIdle();
     if (Playing == 1 && SoundOn == 1)

@@ -33,6 +33,7 @@ TEST(FrameStep, AllocatesNothing) {
     Playfield Field;
     ASSERT_GT(Allocations.load(), AtStart) << "the counter sees no allocation at all";
     Field.PaintHoles(Holes.X, Holes.Y);
+    Field.ReadyBackBuffer();
     const long Before = Allocations.load();
     for (int Frame = 0; Frame < 40; ++Frame) {
         Field.RestoreBackBuffer();

@@ -19,8 +19,21 @@ TEST(Artwork, SizesOfThePictures) {
     EXPECT_EQ(Field.Image5.Height(), 61);
     EXPECT_EQ(Field.Image1.Width(), 620);
     EXPECT_EQ(Field.Image1.Height(), 400);
+}
+
+TEST(Artwork, TheBackBufferIsMadeOnceByTheFirstRound) {
+    Playfield Field;
+    EXPECT_EQ(Field.Image3.Width(), 0) << "made at start-up";
+    Field.ReadyBackBuffer();
     EXPECT_EQ(Field.Image3.Width(), 620);
     EXPECT_EQ(Field.Image3.Height(), 400);
+    EXPECT_EQ(Field.Image3.PixelAt(619, 399), White);
+    // A second round keeps the buffer, and with it what the last frame left there.
+    Field.Image3.Bits()[0] = Black;
+    const uint32_t* Kept = Field.Image3.Bits();
+    Field.ReadyBackBuffer();
+    EXPECT_EQ(Field.Image3.Bits(), Kept);
+    EXPECT_EQ(Field.Image3.PixelAt(0, 0), Black);
 }
 
 TEST(Artwork, TheMaskIsBlackExactlyWhereTheMoleIsAndTheSpriteNearWhiteElsewhere) {

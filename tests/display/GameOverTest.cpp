@@ -103,6 +103,7 @@ TEST(TextOut, ClearBrushKeepsTheBackgroundAndPropertiesStaySet) {
 TEST(GameOver, EmptyFieldWithTheRedBoxAndYellowLettersAt230_180) {
     const HoleTable Holes;
     Playfield Field;
+    Field.ReadyBackBuffer();
     Field.Image2 = Ground();
     Field.Image4 = MoleSprite();
     Field.Image5 = MoleMask();

@@ -19,6 +19,7 @@ namespace {
 // A playfield over the synthetic pictures, so every pixel can be traced to its source.
 Playfield SyntheticField() {
     Playfield Field;
+    Field.ReadyBackBuffer();
     Field.Image2 = Ground();
     Field.Image4 = MoleSprite();
     Field.Image5 = MoleMask();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the program loads before its first round: the window comes up without a single audio
-// library, and the mixer arrives with the first round that wants the sound. A process of its
-// own, so nothing loaded by another test can hide a library or show one.
+// What the program makes and loads before its first round: the window comes up without a single
+// audio library and without the playfield's back buffer; the mixer arrives with the first round
+// that wants the sound, the back buffer with the first round. A process of its own, so nothing
+// loaded by another test can hide a library or show one.
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -45,7 +46,7 @@ std::string MappedAudioLibraries() {
     return Found.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST(StartTest, NoAudioLibraryIsLoadedBeforeARoundWantsTheSound) {
+TEST(StartTest, TheMixerAndTheBackBufferWaitForTheFirstRound) {
     // Any device will do: what is loaded is the question, not what is heard.
     qputenv("SDL_AUDIODRIVER", "dummy");
     QTemporaryDir Folder;
@@ -60,11 +61,13 @@ TEST(StartTest, NoAudioLibraryIsLoadedBeforeARoundWantsTheSound) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, Patience));
     Window.grab();
     EXPECT_EQ(MappedAudioLibraries(), "");
+    EXPECT_EQ(Window.Field.Image3.Width(), 0) << "the back buffer was made at start-up";
 
     // A round with the sound switched off wants nothing, nor does switching it on between rounds.
     Window.Sound->trigger();
     Window.Button1->click();
     ASSERT_EQ(Window.Playing, 1);
+    EXPECT_EQ(Window.Field.Image3.Width(), 620) << "a round without its back buffer";
     Window.Button1->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Window.Playing == 0; }, Patience));
     Window.Sound->trigger();
