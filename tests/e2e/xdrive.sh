@@ -106,7 +106,9 @@ _xd_weston_window() {
 }
 
 # Weston in a window of its own on the Xvfb, with a private runtime directory and socket; no
-# panel, and a background that is neither black (the holes) nor light (the windows).
+# panel, and a background that is neither black (the holes) nor light (the windows). No
+# animations: a window caught zooming and fading in would give a dimmed, shrunken picture of the
+# field to compare every later look with.
 xd_start_weston() {
     command -v weston >/dev/null || xd_die "weston is not installed"
     local runtime=$XD_TMP/runtime
@@ -119,6 +121,9 @@ idle-time=0
 panel-position=none
 background-color=0xff304860
 locking=false
+animation=none
+close-animation=none
+startup-animation=none
 EOF
     XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman \
         --socket="$XD_WAYLAND_SOCKET" --idle-time=0 --config="$XD_TMP/weston.ini" \
@@ -222,6 +227,11 @@ xd_field() {
     XD_SCALE100=$(awk -v s="$XD_SCALE" 'BEGIN { printf "%d", s * 100 + 0.5 }')
     XD_PROBE=("$PROBE" -s "$XD_SCALE")
     REF=$XD_TMP/empty-field.png
+    # The reference must show the ground alone. The pointer starts in the middle of the screen,
+    # over the centred field, and a compositor that draws it into the picture may or may not have
+    # done so by the time of the look: the screen's corner is off the centred window.
+    xdotool mousemove 0 0
+    xd_until "$XD_TIMEOUT" "the pointer in the corner" eval '[[ $(xdotool getmouselocation) == "x:0 y:0 "* ]]'
     xd_until "$XD_TIMEOUT" "the empty field with twelve holes" \
         "${XD_PROBE[@]}" field "$SCREEN" "$REF" >"$XD_TMP/field" 2>/dev/null
     read -r FIELD_X FIELD_Y <"$XD_TMP/field"
