@@ -298,14 +298,16 @@ bool Surface::Load(const QString& Path) {
     // A palette picture (the background) is looked up straight into the surface: converting it
     // first would make, and fault in, a second full-size picture at start-up.
     const bool Indexed = Picture.format() == QImage::Format_Indexed8;
-    if (!Indexed)
-        Picture = Picture.convertToFormat(QImage::Format_RGB32);
     // Indices beyond the palette are black, as Qt's own conversion has them.
     uint32_t Palette[256];
-    std::fill(std::begin(Palette), std::end(Palette), Opaque);
-    const QList<QRgb> Colours = Picture.colorTable();
-    for (qsizetype i = 0; i < std::min<qsizetype>(Colours.size(), 256); ++i)
-        Palette[i] = Colours[i] | Opaque;
+    if (Indexed) {
+        std::fill(std::begin(Palette), std::end(Palette), Opaque);
+        const QList<QRgb> Colours = Picture.colorTable();
+        for (qsizetype i = 0; i < std::min<qsizetype>(Colours.size(), 256); ++i)
+            Palette[i] = Colours[i] | Opaque;
+    } else {
+        Picture = Picture.convertToFormat(QImage::Format_RGB32);
+    }
 
     W = Picture.width();
     H = Picture.height();

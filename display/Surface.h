@@ -63,8 +63,9 @@ public:
     QImage View() const;
     QImage View();
 
-    // Replace the picture by a stored BMP file, converted to this format (a 1-bit mask's black becomes
-    // 0xff000000, its white 0xffffffff). False, and the surface unchanged, if it cannot be read.
+    // Replace the picture by a stored BMP file, converted to this format (a 1-bit mask's black
+    // becomes 0xff000000, its white 0xffffffff). False, and the surface unchanged, if it cannot be
+    // read.
     bool Load(const QString& Path);
 
     // Settable properties that stay set, with the defaults of a fresh canvas.
