@@ -2,6 +2,7 @@
 #include "FixedWindow.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
@@ -18,16 +19,24 @@ protected:
             return false;
         auto* Window = static_cast<QWidget*>(Watched);
         const Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if (Window->windowState() & Refused) {
-            // By now the compositor has been told the window took the new size, and a frame of
-            // the old size would contradict that; asking for the normal state back may not be
-            // answered. So the window's surface is taken down and put up again in the normal
-            // state, the widget untouched (a dialog's loop goes on).
-            QWindow* Native = Window->windowHandle();
-            Native->hide();
-            Window->setWindowState(Window->windowState() & ~Refused);
-            Native->show();
+        const Qt::WindowStates State = Window->windowState();
+        if (!(State & Refused))
+            return false;
+        if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+            // An X11 window manager takes the normal state back when asked, and puts the
+            // window back where it was; the window stays up, with its title bar and its place
+            // over the main window, and a modal dialog stays modal.
+            Window->setWindowState(State & ~Refused);
+            return false;
         }
+        // By now the compositor has been told the window took the new size, and a frame of the
+        // old size would contradict that; asking for the normal state back is not answered. So
+        // the window's surface is taken down and put up again in the normal state, the widget
+        // untouched (a dialog's loop goes on).
+        QWindow* Native = Window->windowHandle();
+        Native->hide();
+        Window->setWindowState(State & ~Refused);
+        Native->show();
         return false;
     }
 };
