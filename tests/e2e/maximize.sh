@@ -42,25 +42,49 @@ xd_press_slowly() { # X Y on the screen
     xdotool mouseup 1
 }
 
+# Where the window manager has an X window: "X Y" of its top left corner on the screen.
+x_place() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x " " y }'; }
+
+_x_state_normal() { ! xprop -id "$1" _NET_WM_STATE | grep -q -E '_NET_WM_STATE_(MAXIMIZED_(VERT|HORZ)|FULLSCREEN)'; }
+
+# x11_back_in_place WINDOW PLACE WHAT: the window's state, as the window manager keeps it,
+# is neither maximized nor full screen again, and the window is still at PLACE.
+x11_back_in_place() {
+    xd_until "$XD_TIMEOUT" "the normal state back after $3" _x_state_normal "$1"
+    local now
+    now=$(x_place "$1")
+    [[ $now == "$2" ]] || xd_die "after $3 the window is at ($now), not at ($2)"
+}
+
 # X11 under openbox: the title bar's maximize button (where the theme puts it, even if the
 # window manager offers none for a fixed-size window), a double click on the title bar,
-# Super+Up and a _NET_WM_STATE request.
+# Super+Up, requests to maximize and to show full screen, and the maximized and full-screen
+# states written into the window's property as a window manager that grants them does (openbox
+# refuses to maximize a window of fixed size, so only these reach the game whatever it does).
 x11_maximize_tries() { # WINDOW WHAT SIZE-CHECK...
-    local id=$1 what=$2
+    local id=$1 what=$2 place try
     shift 2
+    place=$(x_place "$id")
     openbox_frame "$id"
     xd_press_slowly $((OB_X + OB_W - 26)) $((OB_Y + OB_TITLE / 2))
     xd_park_pointer
+    x11_back_in_place "$id" "$place" "the maximize button of $what"
     "$@" "the maximize button of $what"
     openbox_frame "$id"
     xdotool mousemove --window "$SCREEN" $((OB_X + OB_W / 3)) $((OB_Y + OB_TITLE / 2)) \
         click --repeat 2 --delay 80 1
     xd_park_pointer
+    x11_back_in_place "$id" "$place" "a double click on the title bar of $what"
     "$@" "a double click on the title bar of $what"
     xdotool key super+Up
+    x11_back_in_place "$id" "$place" "Super+Up on $what"
     "$@" "Super+Up on $what"
-    "$WMMAXIMIZE" "$id" || xd_die "the maximize request could not be sent"
-    "$@" "a maximize request for $what"
+    for try in "" --fullscreen "--set" "--set --fullscreen"; do
+        # shellcheck disable=SC2086 # the options are words
+        "$WMMAXIMIZE" $try "$id" || xd_die "the window state could not be sent"
+        x11_back_in_place "$id" "$place" "pokkel_wmmaximize $try for $what"
+        "$@" "pokkel_wmmaximize $try for $what"
+    done
 }
 
 # Wayland: Qt's own title bar draws its maximize button left of the close button.
@@ -77,6 +101,12 @@ dialog_still_there() { # WHAT
     else
         size=$(x_size "$DIALOG")
         [[ $size == "${DIALOG_W}x$DIALOG_H" ]] || xd_die "after $1 the version dialog is $size"
+        xprop -id "$DIALOG" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
+            xd_die "after $1 the version dialog is no longer modal: $(xprop -id "$DIALOG" _NET_WM_STATE)"
+        _dialog_window
+        ((DIALOG_X >= FRAME_X && DIALOG_X < FRAME_X + FRAME_W && DIALOG_Y >= FRAME_Y &&
+            DIALOG_Y < FRAME_Y + FRAME_H)) ||
+            xd_die "after $1 the version dialog at ($DIALOG_X, $DIALOG_Y) is off the main window at ($FRAME_X, $FRAME_Y) ${FRAME_W}x$FRAME_H"
     fi
     xd_log "after $1: the version dialog is still $size at ($DIALOG_X, $DIALOG_Y)"
 }
