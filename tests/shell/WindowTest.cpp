@@ -12,6 +12,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -22,7 +23,18 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
+
+// Rectangles and sizes read as QRect(x, y, w x h) and QSize(w, h) in a failure.
+void PrintTo(const QRect& Rect, std::ostream* Out) {
+    *Out << "QRect(" << Rect.x() << ", " << Rect.y() << ", " << Rect.width() << " x "
+         << Rect.height() << ")";
+}
+
+void PrintTo(const QSize& Size, std::ostream* Out) {
+    *Out << "QSize(" << Size.width() << ", " << Size.height() << ")";
+}
 
 namespace {
 
@@ -374,6 +386,87 @@ TEST_F(WindowTest, TheVersionDialogLayout) {
     EXPECT_EQ(AboutBox->Comments->text(), QStringLiteral("For Windows98"));
     EXPECT_EQ(AboutBox->OKButton->geometry(), QRect(111, 180, 75, 25));
     EXPECT_TRUE(AboutBox->OKButton->isDefault());
+}
+
+// --- The window system's maximize is refused ---
+
+enum class Which { MainWindow, VersionDialog };
+
+struct MaximizeCase {
+    Which Target;
+    Qt::WindowState State;
+};
+
+void PrintTo(const MaximizeCase& Row, std::ostream* Out) {
+    *Out << (Row.Target == Which::MainWindow ? "MainWindow" : "VersionDialog")
+         << (Row.State == Qt::WindowMaximized ? "Maximized" : "FullScreen");
+}
+
+class MaximizeTest : public WindowTest, public testing::WithParamInterface<MaximizeCase> {};
+
+// Offscreen, the platform window takes the state and the screen's size, as a window manager that
+// grants the request does, and reports it; the game must take the normal state back in place.
+TEST_P(MaximizeTest, TheWindowSystemsStateIsTakenBackInPlace) {
+    Start();
+    const auto [Target, State] = GetParam();
+    auto Check = [State = State](QWidget* Fixed) {
+        QWindow* Native = Fixed->windowHandle();
+        const QRect Geometry = Fixed->geometry();
+        const Qt::WindowModality Modality = Native->modality();
+        // Outside Wayland the window manager answers a request for the normal state, so the
+        // window never needs to go down and up again.
+        bool WentDown = false;
+        const QObject Watch; // the connection ends with the check, on every path out of it
+        QObject::connect(Native, &QWindow::visibleChanged, &Watch,
+                         [&](bool Visible) { WentDown |= !Visible; });
+
+        // As the platform reports a window manager's decision: a spontaneous state change.
+        Native->setWindowStates(State);
+        ASSERT_SOON(Fixed->windowState() == Qt::WindowNoState &&
+                    Native->windowStates() == Qt::WindowNoState);
+        EXPECT_EQ(Fixed->geometry(), Geometry);
+        EXPECT_EQ(Native->geometry().size(), Fixed->size());
+        EXPECT_FALSE(WentDown);
+        EXPECT_TRUE(Fixed->isVisible());
+        EXPECT_EQ(Native->modality(), Modality);
+    };
+    if (Target == Which::MainWindow) {
+        Check(Window.get());
+    } else {
+        bool Checked = false;
+        OnNextModal([&](QWidget* Modal) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(Modal));
+            Check(AboutBox);
+            EXPECT_EQ(QApplication::activeModalWidget(), AboutBox);
+            Checked = true;
+            AboutBox->OKButton->click();
+        });
+        Window->N1->trigger();
+        EXPECT_TRUE(Checked);
+    }
+    EXPECT_EQ(Window->windowState(), Qt::WindowNoState);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindowEachState, MaximizeTest,
+                         testing::Values(MaximizeCase{Which::MainWindow, Qt::WindowMaximized},
+                                         MaximizeCase{Which::MainWindow, Qt::WindowFullScreen},
+                                         MaximizeCase{Which::VersionDialog, Qt::WindowMaximized},
+                                         MaximizeCase{Which::VersionDialog, Qt::WindowFullScreen}),
+                         [](const testing::TestParamInfo<MaximizeCase>& Info) {
+                             return testing::PrintToString(Info.param);
+                         });
+
+// The dialog's window names the main window as its parent, which is what a Wayland compositor
+// is given to place it over the game (xdg_toplevel.set_parent).
+TEST_F(WindowTest, TheVersionDialogBelongsToTheMainWindow) {
+    Start();
+    QWindow* Parent = nullptr;
+    OnNextModal([&](QWidget*) {
+        Parent = AboutBox->windowHandle()->transientParent();
+        AboutBox->OKButton->click();
+    });
+    Window->N1->trigger();
+    EXPECT_EQ(Parent, Window->windowHandle());
 }
 
 // --- A pulled-down menu holds the round ---
