@@ -2,7 +2,8 @@
 // pokkel_artgen: draws all of the game's pictures and its hit sound into a directory, then reads
 // every picture back to make sure it has the size, depth and pixel roles the game relies on.
 //   pokkel_artgen OUTDIR
-// To see the field the game composes from them, rebuild the project and run tools/render.
+// To see the field the game composes from them, rebuild the project and run pokkel_render
+// (tools/render).
 #include "ArtKit.h"
 
 #include <QDir>
