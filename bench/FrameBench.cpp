@@ -3,9 +3,7 @@
 // rules draw it, the same frame composed with QPainter as a Qt program usually would, and the
 // stretch to a scaled screen's pixels. And the field's share of the start-up: its pictures read
 // and its holes painted.
-#include "MoleGame.h"
 #include "Playfield.h"
-#include "SilentHost.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -15,30 +13,15 @@
 
 namespace {
 
-constexpr int FieldW = 620, FieldH = 400;
-
 // Four moles rising or sinking, one squashed: a busy frame late in a round.
 struct MoleUp {
     int Hole, State;
 };
 constexpr MoleUp Moles[] = {{0, 3}, {2, 6}, {7, 7}, {9, 9}, {5, 13}};
 
-struct Holes {
-    int32_t X[HoleCount], Y[HoleCount];
-    Holes() {
-        SilentHost Host;
-        MoleGame Game(Host);
-        Game.FillHoleTable();
-        for (int h = 0; h < HoleCount; ++h) {
-            X[h] = Game.HoleX[h];
-            Y[h] = Game.HoleY[h];
-        }
-    }
-};
-
 void BM_Floor(benchmark::State& State) {
-    const size_t Bytes = size_t(FieldW) * FieldH * 4;
-    std::vector<uint32_t> Background(size_t(FieldW) * FieldH, 0xff808080u);
+    const size_t Bytes = size_t(FieldWidth) * FieldHeight * 4;
+    std::vector<uint32_t> Background(size_t(FieldWidth) * FieldHeight, 0xff808080u);
     std::vector<uint32_t> Back(Background.size()), Screen(Background.size());
     for (auto _ : State) {
         std::memcpy(Back.data(), Background.data(), Bytes);
@@ -51,14 +34,13 @@ void BM_Floor(benchmark::State& State) {
 BENCHMARK(BM_Floor);
 
 void BM_Frame(benchmark::State& State) {
-    const Holes H;
     Playfield Field;
-    Field.PaintHoles(H.X, H.Y);
+    Field.PaintHoles(HoleCentreX, HoleCentreY);
     Field.ReadyBackBuffer();
     for (auto _ : State) {
         Field.RestoreBackBuffer();
         for (const MoleUp& M : Moles)
-            Field.DrawMole(H.X[M.Hole], H.Y[M.Hole], M.State);
+            Field.DrawMole(HoleCentreX[M.Hole], HoleCentreY[M.Hole], M.State);
         Field.PresentBackBuffer();
         benchmark::ClobberMemory();
     }
@@ -67,26 +49,25 @@ void BM_Frame(benchmark::State& State) {
 BENCHMARK(BM_Frame);
 
 void BM_FieldSetUp(benchmark::State& State) {
-    const Holes H;
     for (auto _ : State) {
         Playfield Field;
-        Field.PaintHoles(H.X, H.Y);
+        Field.PaintHoles(HoleCentreX, HoleCentreY);
         benchmark::DoNotOptimize(Field.Image1.Bits());
     }
 }
 BENCHMARK(BM_FieldSetUp)->Unit(benchmark::kMillisecond);
 
 void BM_FrameQPainter(benchmark::State& State) {
-    const Holes H;
     Playfield Field;
-    Field.PaintHoles(H.X, H.Y);
+    Field.PaintHoles(HoleCentreX, HoleCentreY);
     const QImage Background = Field.Image2.View().copy();
     const QImage Sprite = Field.Image4.View().copy();
     const QImage Mask = Field.Image5.View().copy();
-    QImage Back(FieldW, FieldH, QImage::Format_RGB32), Screen(FieldW, FieldH, QImage::Format_RGB32);
+    QImage Back(FieldWidth, FieldHeight, QImage::Format_RGB32),
+        Screen(FieldWidth, FieldHeight, QImage::Format_RGB32);
     Back.fill(Qt::white);
     Screen.fill(Qt::white);
-    const QRect Field_(0, 0, FieldW, FieldH);
+    const QRect Field_(0, 0, FieldWidth, FieldHeight);
     for (auto _ : State) {
         {
             QPainter P(&Back);
@@ -94,7 +75,7 @@ void BM_FrameQPainter(benchmark::State& State) {
             P.drawImage(QPoint(0, 0), Background, Field_);
             for (const MoleUp& M : Moles) {
                 Rect D, S;
-                Playfield::MoleRects(H.X[M.Hole], H.Y[M.Hole], M.State, D, S);
+                Playfield::MoleRects(HoleCentreX[M.Hole], HoleCentreY[M.Hole], M.State, D, S);
                 const QRect Target(D.Left, D.Top, D.Right - D.Left, D.Bottom - D.Top);
                 const QRect Source(S.Left, S.Top, S.Right - S.Left, S.Bottom - S.Top);
                 P.setCompositionMode(QPainter::RasterOp_SourceAndNotDestination);
@@ -117,16 +98,15 @@ BENCHMARK(BM_FrameQPainter);
 // The extra work of a frame on a scaled screen: the field stretched to the device's pixels, as
 // the playfield control paints it. The argument is the scale in hundredths.
 void BM_StretchToDevice(benchmark::State& State) {
-    const Holes H;
     Playfield Field;
-    Field.PaintHoles(H.X, H.Y);
+    Field.PaintHoles(HoleCentreX, HoleCentreY);
     Field.ReadyBackBuffer();
     Field.PresentBackBuffer();
     const double Scale = double(State.range(0)) / 100;
-    const int W = int(FieldW * Scale + 0.5), Hgt = int(FieldH * Scale + 0.5);
+    const int W = int(FieldWidth * Scale + 0.5), Hgt = int(FieldHeight * Scale + 0.5);
     Surface Device(W, Hgt);
     for (auto _ : State) {
-        Device.CopyRect({0, 0, W, Hgt}, Field.Image1, {0, 0, FieldW, FieldH});
+        Device.CopyRect({0, 0, W, Hgt}, Field.Image1, {0, 0, FieldWidth, FieldHeight});
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(Device.Bits());

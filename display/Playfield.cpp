@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int FieldWidth = 620;
-constexpr int FieldHeight = 400;
 // The field's buffers store their rows as long as the background's, so that the restore and the
 // present of every frame are each one block copy instead of 400 row copies.
 constexpr int BackgroundWidth = 640;
@@ -37,10 +35,10 @@ Playfield::Playfield() : Image1(FieldWidth, FieldHeight, BackgroundWidth) {
     Image5 = LoadOr(Artwork::Mask, 60, 61);
 }
 
-void Playfield::PaintHoles(const int32_t (&HoleX)[12], const int32_t (&HoleY)[12]) {
+void Playfield::PaintHoles(const int32_t (&HoleX)[HoleCount], const int32_t (&HoleY)[HoleCount]) {
     Image2.BrushColor = clBlack;
     Image2.BrushKind = BrushStyle::Solid;
-    for (int h = 0; h < 12; ++h)
+    for (int h = 0; h < HoleCount; ++h)
         Image2.Ellipse(HoleX[h] - 40, HoleY[h] - 20, HoleX[h] + 40, HoleY[h] + 20);
     Image1.CopyMode = SRCCOPY;
     const Rect Field{0, 0, Image1.Width(), Image1.Height()};

@@ -3,6 +3,7 @@
 // (background in, moles through their mask, one copy out) and the game-over screen.
 #pragma once
 
+#include "FieldLayout.h"
 #include "Surface.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ public:
     Surface Image5; // mole mask: black where the mole is
 
     // Paints the twelve holes into the background for good, then shows the empty field.
-    void PaintHoles(const int32_t (&HoleX)[12], const int32_t (&HoleY)[12]);
+    void PaintHoles(const int32_t (&HoleX)[HoleCount], const int32_t (&HoleY)[HoleCount]);
 
     // Makes the back buffer, white 620 x 400, the first time a round needs it, and keeps it from
     // then on: the field is shown without it, so start-up touches a megabyte less.

@@ -3,28 +3,10 @@
 
 namespace {
 
-struct HolePosition {
-    int32_t X, Y;
-};
-
-// Centres of the twelve holes, in playfield pixels.
-constexpr HolePosition HoleTable[HoleCount] = {
-    {70, 100},  {230, 50},  {390, 50}, {550, 100}, {150, 200}, {320, 140},
-    {320, 260}, {490, 200}, {70, 300}, {230, 350}, {390, 350}, {550, 300},
-};
-
-// A press counts for a hole when it is strictly closer than this, in each axis,
-// to the point HitBoxRaise pixels above the hole's centre.
-constexpr int HitBoxHalf = 30;
-constexpr int HitBoxRaise = 15;
-
 // Smallest gap, in frames, between a mole and the one before it, by decade of the mole's index.
 constexpr int32_t GapBase[MoleCount / 10] = {7, 6, 5, 4, 3};
 constexpr int32_t GapSpread = 10;
 constexpr int32_t FirstMoleFrame = 2;
-
-// Milliseconds to wait after a frame, by decade of AppearedCount (40 and more: the last entry).
-constexpr int PauseTable[] = {100, 80, 60, 40, 20};
 
 // Mole states.
 constexpr int32_t NotYetOut = -1;
@@ -69,8 +51,8 @@ void MoleGame::InitMembers() {
 
 void MoleGame::FillHoleTable() {
     for (int h = 0; h < HoleCount; ++h) {
-        HoleX[h] = HoleTable[h].X;
-        HoleY[h] = HoleTable[h].Y;
+        HoleX[h] = HoleCentreX[h];
+        HoleY[h] = HoleCentreY[h];
     }
 }
 
@@ -174,8 +156,6 @@ void MoleGame::StepFrame() {
         Host.SetButtonCaption("Start");
     }
 
-    const int Decade = AppearedCount / 10;
-    constexpr int LastDecade = sizeof PauseTable / sizeof PauseTable[0] - 1;
-    Host.Pause(PauseTable[Decade < LastDecade ? Decade : LastDecade]);
+    Host.Pause(FramePause(AppearedCount));
     Host.UpdateStatus();
 }

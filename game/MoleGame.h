@@ -3,13 +3,21 @@
 // No Qt, no clock, no file: drawing, status, caption, sound and pacing go through GameHost.
 #pragma once
 
+#include "FieldLayout.h"
 #include "GameHost.h"
 #include "RandomSource.h"
 
 #include <cstdint>
 
 inline constexpr int MoleCount = 50;
-inline constexpr int HoleCount = 12;
+
+// Milliseconds to wait after a frame, by decade of AppearedCount (40 and more: the last entry).
+inline constexpr int PauseTable[] = {100, 80, 60, 40, 20};
+inline constexpr int FramePause(int AppearedCount) {
+    constexpr int LastDecade = sizeof PauseTable / sizeof PauseTable[0] - 1;
+    const int Decade = AppearedCount / 10;
+    return PauseTable[Decade < LastDecade ? Decade : LastDecade];
+}
 
 class MoleGame {
 public:

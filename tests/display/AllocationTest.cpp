@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame step draws without allocating: every operator new in the program is counted here.
-#include "HoleTable.h"
 #include "Playfield.h"
 
 #include <atomic>
@@ -28,17 +27,16 @@ void operator delete(void* P, std::size_t) noexcept {
 namespace {
 
 TEST(FrameStep, AllocatesNothing) {
-    const HoleTable Holes;
     const long AtStart = Allocations.load();
     Playfield Field;
     ASSERT_GT(Allocations.load(), AtStart) << "the counter sees no allocation at all";
-    Field.PaintHoles(Holes.X, Holes.Y);
+    Field.PaintHoles(HoleCentreX, HoleCentreY);
     Field.ReadyBackBuffer();
     const long Before = Allocations.load();
     for (int Frame = 0; Frame < 40; ++Frame) {
         Field.RestoreBackBuffer();
-        for (int h = 0; h < 12; ++h)
-            Field.DrawMole(Holes.X[h], Holes.Y[h], (Frame + h) % 22 - 1);
+        for (int h = 0; h < HoleCount; ++h)
+            Field.DrawMole(HoleCentreX[h], HoleCentreY[h], (Frame + h) % 22 - 1);
         Field.PresentBackBuffer();
     }
     EXPECT_EQ(Allocations.load() - Before, 0);

@@ -61,12 +61,12 @@ TEST(Artwork, TheMaskIsBlackExactlyWhereTheMoleIsAndTheSpriteNearWhiteElsewhere)
 TEST(Artwork, TheBackgroundHasNoBlackSoTheHolesStandOut) {
     const Playfield Field;
     int Dark = 0;
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 620; ++x) {
+    for (int y = 0; y < FieldHeight; ++y)
+        for (int x = 0; x < FieldWidth; ++x) {
             const uint32_t P = Field.Image2.PixelAt(x, y);
             Dark += ((P >> 16) & 0xff) < 16 && ((P >> 8) & 0xff) < 16 && (P & 0xff) < 16;
         }
-    EXPECT_LT(Dark, 620 * 400 / 100);
+    EXPECT_LT(Dark, FieldWidth * FieldHeight / 100);
 }
 
 } // namespace

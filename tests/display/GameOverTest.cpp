@@ -2,7 +2,6 @@
 // Text and the game-over screen, drawn with the fonts of this system (offscreen platform).
 #include "Fixtures.h"
 #include "GothicFont.h"
-#include "HoleTable.h"
 #include "Playfield.h"
 
 #include <QtGui/QFontInfo>
@@ -101,21 +100,20 @@ TEST(TextOut, ClearBrushKeepsTheBackgroundAndPropertiesStaySet) {
 }
 
 TEST(GameOver, EmptyFieldWithTheRedBoxAndYellowLettersAt230_180) {
-    const HoleTable Holes;
     Playfield Field;
     Field.ReadyBackBuffer();
     Field.Image2 = Ground();
     Field.Image4 = MoleSprite();
     Field.Image5 = MoleMask();
-    Field.PaintHoles(Holes.X, Holes.Y);
+    Field.PaintHoles(HoleCentreX, HoleCentreY);
     // A frame frozen with moles halfway up, as Stop leaves it.
     Field.RestoreBackBuffer();
-    for (int h = 0; h < 12; ++h)
-        Field.DrawMole(Holes.X[h], Holes.Y[h], 1 + h % 10);
-    Field.DrawMole(Holes.X[4], Holes.Y[4], 13);
+    for (int h = 0; h < HoleCount; ++h)
+        Field.DrawMole(HoleCentreX[h], HoleCentreY[h], 1 + h % 10);
+    Field.DrawMole(HoleCentreX[4], HoleCentreY[4], 13);
     Field.PresentBackBuffer();
     // Mark the one column the client-sized copy (619 wide) does not reach.
-    for (int y = 0; y < 400; ++y)
+    for (int y = 0; y < FieldHeight; ++y)
         Field.Image1.Bits()[y * Field.Image1.RowLength() + 619] = 0xff0000ffu;
 
     Field.DrawGameOver();
@@ -125,9 +123,9 @@ TEST(GameOver, EmptyFieldWithTheRedBoxAndYellowLettersAt230_180) {
     EXPECT_LT(Box.Bottom, 48);
     EXPECT_GT(Box.Right, 9 * 10);
     EXPECT_LT(Box.Right, 9 * 32);
-    int Ink = 0, InkLeft = 620, InkTop = 400;
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 620; ++x) {
+    int Ink = 0, InkLeft = FieldWidth, InkTop = FieldHeight;
+    for (int y = 0; y < FieldHeight; ++y)
+        for (int x = 0; x < FieldWidth; ++x) {
             const uint32_t P = Field.Image1.PixelAt(x, y);
             if (x == 619) {
                 ASSERT_EQ(P, 0xff0000ffu) << "column 619 lies outside the client-sized copy";

@@ -4,7 +4,6 @@
 #include "Playfield.h"
 
 #include "Fixtures.h"
-#include "HoleTable.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -62,8 +61,8 @@ TEST_P(DrawMoleTest, StampsExactlyTheStatesRectangle) {
         return;
     }
     const Rect D = *Case.Dest;
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 620; ++x) {
+    for (int y = 0; y < FieldHeight; ++y)
+        for (int x = 0; x < FieldWidth; ++x) {
             const uint32_t Ground = Before.PixelAt(x, y);
             const uint32_t Got = Field.Image3.PixelAt(x, y);
             if (x < D.Left || x >= D.Right || y < D.Top || y >= D.Bottom) {
@@ -118,23 +117,22 @@ INSTANTIATE_TEST_SUITE_P(
 // The holes and the frame copies.
 
 TEST(PaintHoles, TwelveBlackEllipsesAtTheHoleTableAndGroundElsewhere) {
-    const HoleTable Holes;
     Playfield Field = SyntheticField();
     const Surface Ground = Field.Image2;
-    Field.PaintHoles(Holes.X, Holes.Y);
+    Field.PaintHoles(HoleCentreX, HoleCentreY);
 
     // Which hole's ellipse a pixel centre falls in, with a margin of half a pixel either way.
     auto Classify = [&](int x, int y, double Grow) {
-        for (int h = 0; h < 12; ++h) {
-            const double dx = (x + 0.5 - Holes.X[h]) / (40 + Grow);
-            const double dy = (y + 0.5 - Holes.Y[h]) / (20 + Grow);
+        for (int h = 0; h < HoleCount; ++h) {
+            const double dx = (x + 0.5 - HoleCentreX[h]) / (40 + Grow);
+            const double dy = (y + 0.5 - HoleCentreY[h]) / (20 + Grow);
             if (dx * dx + dy * dy <= 1)
                 return true;
         }
         return false;
     };
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 620; ++x) {
+    for (int y = 0; y < FieldHeight; ++y)
+        for (int x = 0; x < FieldWidth; ++x) {
             const uint32_t P = Field.Image1.PixelAt(x, y);
             ASSERT_EQ(P, Field.Image2.PixelAt(x, y)) << "shown field differs at " << x << "," << y;
             if (Classify(x, y, -0.75)) {
@@ -145,8 +143,8 @@ TEST(PaintHoles, TwelveBlackEllipsesAtTheHoleTableAndGroundElsewhere) {
                 ASSERT_TRUE(P == Black || P == Ground.PixelAt(x, y));
         }
     // The box is 80 x 40 with its right and bottom exclusive.
-    for (int h = 0; h < 12; ++h) {
-        const int x = Holes.X[h], y = Holes.Y[h];
+    for (int h = 0; h < HoleCount; ++h) {
+        const int x = HoleCentreX[h], y = HoleCentreY[h];
         EXPECT_EQ(Field.Image1.PixelAt(x - 40, y), Black) << h;
         EXPECT_EQ(Field.Image1.PixelAt(x + 39, y), Black) << h;
         EXPECT_EQ(Field.Image1.PixelAt(x - 41, y), Ground.PixelAt(x - 41, y)) << h;
@@ -159,23 +157,22 @@ TEST(PaintHoles, TwelveBlackEllipsesAtTheHoleTableAndGroundElsewhere) {
     // The holes are in the background for good; beyond 620 x 400 it is untouched ground.
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            if (x >= 620 || y >= 400) {
+            if (x >= FieldWidth || y >= FieldHeight) {
                 ASSERT_EQ(Field.Image2.PixelAt(x, y), Ground.PixelAt(x, y));
             }
     EXPECT_EQ(Field.Image2.BrushColor, clBlack); // the brush stays set
 }
 
 TEST(Frame, RestoreDrawPresentShowsTheMolesOnlyAfterThePresent) {
-    const HoleTable Holes;
     Playfield Field = SyntheticField();
-    Field.PaintHoles(Holes.X, Holes.Y);
+    Field.PaintHoles(HoleCentreX, HoleCentreY);
     const Surface Empty = Field.Image1;
 
     Field.RestoreBackBuffer();
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 620; ++x)
+    for (int y = 0; y < FieldHeight; ++y)
+        for (int x = 0; x < FieldWidth; ++x)
             ASSERT_EQ(Field.Image3.PixelAt(x, y), Field.Image2.PixelAt(x, y));
-    Field.DrawMole(Holes.X[5], Holes.Y[5], 6);
+    Field.DrawMole(HoleCentreX[5], HoleCentreY[5], 6);
     EXPECT_TRUE(SameSurface(Field.Image1, Empty)) << "a half-drawn frame reached the screen";
     Field.PresentBackBuffer();
     EXPECT_TRUE(SameSurface(Field.Image1, Field.Image3));

@@ -12,7 +12,7 @@ struct Hole {
     int x, y;
 };
 
-// The game's hole centres, in field pixels.
+// The game's hole centres, in field pixels: a copy of its own, as an outside observer's.
 constexpr std::array<Hole, 12> Holes{{{70, 100},
                                       {230, 50},
                                       {390, 50},

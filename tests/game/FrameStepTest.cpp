@@ -401,12 +401,8 @@ TEST(HostCalls, TheFirstFrameDrawsNothingUpAndRebuildsTheStatus) {
     EXPECT_EQ(Frame(R), Expected);
 }
 
-// The pause of a frame follows AppearedCount after that frame's appearances.
-int PauseFor(int Appeared) {
-    constexpr int Table[] = {100, 80, 60, 40, 20};
-    return Table[std::min(Appeared / 10, 4)];
-}
-
+// The pause of a frame follows AppearedCount after that frame's appearances; PaceSteps pins the
+// table's values.
 TEST(Pacing, EveryFramePausesByTheMolesAppearedSoFar) {
     for (uint32_t Seed : {3u, 77u, 1234u}) {
         SCOPED_TRACE(testing::Message() << "seed " << Seed);
@@ -420,7 +416,7 @@ TEST(Pacing, EveryFramePausesByTheMolesAppearedSoFar) {
             ASSERT_EQ(CountOf(Calls, Op::Pause), 1);
             const auto P = std::find_if(Calls.begin(), Calls.end(),
                                         [](const Call& C) { return C.What == Op::Pause; });
-            ASSERT_EQ(P->A, PauseFor(Appeared)) << "frame " << R.Game.FrameCount;
+            ASSERT_EQ(P->A, FramePause(Appeared)) << "frame " << R.Game.FrameCount;
         }
     }
 }

@@ -143,7 +143,9 @@ struct Rig {
     }
     void RunToEnd() { StepUntil(FrameLimit); }
     // A press on the centre of a hole's hit box.
-    void PressHole(int Hole) { Game.Image1MouseDown(Game.HoleX[Hole], Game.HoleY[Hole] - 15); }
+    void PressHole(int Hole) {
+        Game.Image1MouseDown(Game.HoleX[Hole], Game.HoleY[Hole] - HitBoxRaise);
+    }
     // A press that lies in no hit box.
     void PressNowhere() { Game.Image1MouseDown(0, 399); }
     std::size_t Mark() const { return Host.Calls.size(); }

@@ -21,7 +21,8 @@ struct Offset {
     bool Inside;
 };
 
-// The box is every point strictly closer than 30 in each axis to (x, y - 15).
+// The box is every point strictly closer than 30 in each axis to (x, y - 15): the numbers are
+// written out again on purpose, so the edges pin HitBoxHalf and HitBoxRaise.
 constexpr Offset Edges[] = {
     {0, -15, true},  {29, -15, true}, {30, -15, false}, {-29, -15, true},  {-30, -15, false},
     {0, 14, true},   {0, 15, false},  {0, -44, true},   {0, -45, false},   {29, 14, true},
@@ -56,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(AllHoles, HitBoxEdge,
 TEST(HitBox, EveryPixelOfTheFieldSetsAtMostOneFlagAndEachBoxIs59By59) {
     Rig R;
     int PixelsPerHole[HoleCount] = {};
-    for (int Y = 0; Y < 400; ++Y)
-        for (int X = 0; X < 620; ++X) {
+    for (int Y = 0; Y < FieldHeight; ++Y)
+        for (int X = 0; X < FieldWidth; ++X) {
             R.Game.Image1MouseDown(X, Y);
             const int Set = FlagsSet(R.Game);
             ASSERT_LE(Set, 1) << "(" << X << ", " << Y << ")";
@@ -69,8 +70,10 @@ TEST(HitBox, EveryPixelOfTheFieldSetsAtMostOneFlagAndEachBoxIs59By59) {
 }
 
 TEST(HitBox, PressesFarOutsideTheFieldClearEveryFlag) {
-    constexpr int Far[][2] = {{-1, -1},      {620, 400},    {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
-                              {INT_MIN, 85}, {70, INT_MAX}, {INT_MAX, INT_MIN}, {70 - 30, 85}};
+    constexpr int Far[][2] = {{-1, -1},           {FieldWidth, FieldHeight},
+                              {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
+                              {INT_MIN, 85},      {70, INT_MAX},
+                              {INT_MAX, INT_MIN}, {70 - 30, 85}};
     Rig R;
     for (const auto& P : Far) {
         R.PressHole(0);

@@ -122,8 +122,8 @@ TEST(NoAllocation, WholeRoundsWithPressesAndStopsThroughTheIdleHandler) {
         bool Done = true;
         while (Game.Playing == 1 && Game.FrameCount < 1000) {
             if (Player() % 3 == 0)
-                Game.Image1MouseDown(static_cast<int>(Player() % 620),
-                                     static_cast<int>(Player() % 400));
+                Game.Image1MouseDown(static_cast<int>(Player() % FieldWidth),
+                                     static_cast<int>(Player() % FieldHeight));
             if (Stops && Game.FrameCount == 150)
                 Game.StopRound();
             Done = true;

@@ -138,6 +138,7 @@ TEST(RandomBelow, IsTheDrawModuloNAndZeroForZero) {
 }
 
 TEST(WindowCreation, SetsTheInitialMembersAndTheHoleTable) {
+    // The layout written out again on purpose: this copy pins the game's own table.
     constexpr int X[HoleCount] = {70, 230, 390, 550, 150, 320, 320, 490, 70, 230, 390, 550};
     constexpr int Y[HoleCount] = {100, 50, 50, 100, 200, 140, 260, 200, 300, 350, 350, 300};
     Rig R;

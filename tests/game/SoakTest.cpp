@@ -10,11 +10,6 @@ namespace {
 
 constexpr int Rounds = 4000;
 
-int PauseFor(int Appeared) {
-    constexpr int Table[] = {100, 80, 60, 40, 20};
-    return Table[Appeared / 10 < 4 ? Appeared / 10 : 4];
-}
-
 bool LegalAfterAFrame(int32_t State, int32_t FrameCount) {
     return State == -1 || (State >= 1 && State <= 10) || (State >= 13 && State <= 19) ||
            (State >= 20 && State <= 20 + FrameCount);
@@ -44,7 +39,7 @@ const char* FrameFault(const MoleGame& Game, const CountingHost& Host, bool Done
     }
     if (Game.AppearedCount != Appeared)
         return "AppearedCount differs from the moles whose frame has come";
-    if (Host.LastPause != PauseFor(Appeared))
+    if (Host.LastPause != FramePause(Appeared))
         return "pause does not match AppearedCount";
     if (Game.Score != Hits || Game.Score > MoleCount)
         return "Score differs from the moles seen hit";
@@ -95,7 +90,7 @@ TEST(Soak, RandomPlayersNeverBreakTheRules) {
                     Game.Image1MouseDown(Game.HoleX[H] - 29 + P.Below(59),
                                          Game.HoleY[H] - 44 + P.Below(59));
                 } else {
-                    Game.Image1MouseDown(P.Below(620), P.Below(400));
+                    Game.Image1MouseDown(P.Below(FieldWidth), P.Below(FieldHeight));
                 }
             }
             if (Game.FrameCount == StopAt) {

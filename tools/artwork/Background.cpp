@@ -2,6 +2,7 @@
 // The playfield ground: mottled earth in browns, reds, ochres and olive greens with tufts of
 // grass, kept clear of the twelve holes so a mole never pops up out of a bush.
 #include "ArtKit.h"
+#include "FieldLayout.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -13,23 +14,7 @@ namespace {
 
 constexpr int Width = 640;
 constexpr int Height = 480;
-constexpr int VisibleWidth = 620;
-constexpr int VisibleHeight = 400;
 constexpr int TuftCount = 40;
-
-// Where the game digs its holes; a risen mole covers x - 30..x + 30, y - 45..y + 15.
-constexpr std::array<QPoint, 12> HoleCentres = {{{70, 100},
-                                                 {230, 50},
-                                                 {390, 50},
-                                                 {550, 100},
-                                                 {150, 200},
-                                                 {320, 140},
-                                                 {320, 260},
-                                                 {490, 200},
-                                                 {70, 300},
-                                                 {230, 350},
-                                                 {390, 350},
-                                                 {550, 300}}};
 
 struct Stop {
     double at;
@@ -78,9 +63,11 @@ QVector<QRgb> GroundPalette() {
     return palette;
 }
 
+// A risen mole covers x - 30..x + 30, y - 45..y + 15 of its hole's centre (x, y); the keep-out
+// box is the mole and the hole with a margin.
 bool ClearOfHoles(const QRectF& box) {
-    for (const QPoint& c : HoleCentres) {
-        const QRectF keepOut(c.x() - 46, c.y() - 50, 92, 76); // mole, hole and a margin
+    for (int h = 0; h < HoleCount; ++h) {
+        const QRectF keepOut(HoleCentreX[h] - 46, HoleCentreY[h] - 50, 92, 76);
         if (box.intersects(keepOut))
             return false;
     }
@@ -154,7 +141,7 @@ QImage DrawBackground() {
     // Grass where it can be seen, spread out so no corner is bare or crowded.
     std::vector<QPointF> tufts;
     for (int tries = 0; static_cast<int>(tufts.size()) < TuftCount && tries < 100000; ++tries) {
-        const QPointF base(rng.Between(10, VisibleWidth - 10), rng.Between(16, VisibleHeight - 6));
+        const QPointF base(rng.Between(10, FieldWidth - 10), rng.Between(16, FieldHeight - 6));
         if (!ClearOfHoles(QRectF(base.x() - 9, base.y() - 13, 18, 16)))
             continue;
         const bool crowded = std::any_of(tufts.begin(), tufts.end(), [&](const QPointF& o) {

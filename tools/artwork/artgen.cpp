@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pokkel_artgen: draws all of the game's pictures and its hit sound into a directory, then reads
 // every picture back to make sure it has the size, depth and pixel roles the game relies on.
-//   pokkel_artgen OUTDIR [--preview DIR]
-// With --preview it also writes a playfield composed the way the game composes it.
+//   pokkel_artgen OUTDIR
+// To see the field the game composes from them, rebuild the project and run pokkel_render
+// (tools/render).
 #include "ArtKit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGui/QImageReader>
-#include <QtGui/QPainter>
 #include <cstdio>
 
 namespace {
@@ -81,59 +81,6 @@ void CheckMole(const QImage& sprite, const QImage& mask) {
                 left, right, exact, surround);
 }
 
-// The game's stamping, on 24-bit values: mask with SRCERASE, then sprite with SRCINVERT; for
-// the hit mole the 60 x 60 picture is squeezed into 80 x 20, rows ANDed together.
-void Stamp(QImage& field, const QImage& mask, const QImage& sprite, QRect dest, QRect source) {
-    auto sample = [&](const QImage& img, int dx, int dy) {
-        const int sx0 = source.x() + dx * source.width() / dest.width();
-        const int sy0 = source.y() + dy * source.height() / dest.height();
-        const int sy1 = source.y() + (dy + 1) * source.height() / dest.height();
-        QRgb v = 0xFFFFFFFF;
-        for (int sy = sy0; sy < std::max(sy1, sy0 + 1); ++sy)
-            v &= img.pixel(sx0, sy);
-        return v;
-    };
-    for (int dy = 0; dy < dest.height(); ++dy) {
-        for (int dx = 0; dx < dest.width(); ++dx) {
-            const QPoint at = dest.topLeft() + QPoint(dx, dy);
-            if (!field.rect().contains(at))
-                continue;
-            QRgb d = field.pixel(at);
-            d = sample(mask, dx, dy) & ~d;
-            d ^= sample(sprite, dx, dy);
-            field.setPixel(at, d | 0xFF000000);
-        }
-    }
-}
-
-void WritePreview(const QString& dir, const QImage& background, const QImage& sprite,
-                  const QImage& mask) {
-    static const int hx[12] = {70, 230, 390, 550, 150, 320, 320, 490, 70, 230, 390, 550};
-    static const int hy[12] = {100, 50, 50, 100, 200, 140, 260, 200, 300, 350, 350, 300};
-    QImage field = background.convertToFormat(QImage::Format_RGB32).copy(0, 0, 620, 400);
-    {
-        QPainter p(&field);
-        p.setBrush(Qt::black);
-        p.setPen(Qt::black);
-        for (int h = 0; h < 12; ++h)
-            p.drawEllipse(hx[h] - 40, hy[h] - 20, 79, 39);
-    }
-    const QImage m = mask.convertToFormat(QImage::Format_RGB32);
-    const QImage s = sprite.convertToFormat(QImage::Format_RGB32);
-    // One mole per state worth seeing: rising, fully up, sinking, hit.
-    const int states[12] = {2, 6, 0, 4, 13, 6, 8, 0, 10, 14, 3, 6};
-    for (int h = 0; h < 12; ++h) {
-        const int x = hx[h], y = hy[h], g = 10 * states[h];
-        if (states[h] >= 1 && states[h] <= 6)
-            Stamp(field, m, s, QRect(x - 30, y + 15 - g, 60, g), QRect(0, 0, 60, g));
-        else if (states[h] >= 7 && states[h] <= 11)
-            Stamp(field, m, s, QRect(x - 30, y + g - 105, 60, 120 - g), QRect(0, 0, 60, 120 - g));
-        else if (states[h] >= 12 && states[h] <= 16)
-            Stamp(field, m, s, QRect(x - 40, y - 5, 80, 20), QRect(0, 0, 60, 60));
-    }
-    field.save(dir + "/playfield.png");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -141,8 +88,8 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (args.size() != 2 && !(args.size() == 4 && args[2] == "--preview")) {
-        std::fprintf(stderr, "usage: pokkel_artgen OUTDIR [--preview DIR]\n");
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: pokkel_artgen OUTDIR\n");
         return 2;
     }
     const QDir out(args[1]);
@@ -179,8 +126,6 @@ int main(int argc, char** argv) {
     Reload(path("pokkel-32.png"), {32, 32}, 0, 0);
     Reload(path("pokkel-128.png"), {128, 128}, 0, 0);
 
-    if (args.size() == 4)
-        WritePreview(args[3], bg, sprite, mask);
     if (failures == 0)
         std::printf("artwork written to %s\n", qPrintable(out.absolutePath()));
     return failures == 0 ? 0 : 1;
