@@ -44,8 +44,8 @@ std::optional<WavSound> ReadFmt(std::string_view Body) {
 } // namespace
 
 std::optional<WavSound> CheckHitSoundWav(std::string_view File) {
-    if (File.size() < 12 || File.substr(0, 4) != "RIFF" || File.substr(8, 4) != "WAVE" ||
-        uint64_t{Le32(File, 4)} + ChunkHeader != File.size())
+    if (File.size() < 12 || File.size() > HitSoundFileLimit || File.substr(0, 4) != "RIFF" ||
+        File.substr(8, 4) != "WAVE" || uint64_t{Le32(File, 4)} + ChunkHeader != File.size())
         return std::nullopt;
     std::optional<WavSound> Sound;
     bool HasData = false;

@@ -28,10 +28,10 @@ struct WavSound {
     std::size_t DataBytes = 0;
 };
 
-// The sound in File when File is a whole RIFF/WAVE file the mixer's WAV reader reads the way
-// it is meant and a hit sound would use: "RIFF" with the file's own length, "WAVE", chunks
-// that each lie inside the file (the last one may lack its pad byte), one "fmt " chunk and
-// after it one "data" chunk; 8, 16, 24 or 32-bit integer or 32-bit float samples, one or two
-// channels, 8 to 96 kHz, whole frames, not empty and at most HitSoundMillisecondsLimit long.
-// Anything else is nullopt.
+// The sound in File when File is a whole RIFF/WAVE file that the mixer's WAV reader reads as
+// it is meant and a hit sound would use: at most HitSoundFileLimit bytes; "RIFF" with the
+// file's own length, "WAVE"; chunks that each lie inside the file (the last one may lack its
+// pad byte), one "fmt " chunk and after it one "data" chunk; 8, 16, 24 or 32-bit integer or
+// 32-bit float samples, one or two channels, 8 to 96 kHz; whole frames, at least one, and at
+// most HitSoundMillisecondsLimit of them. Anything else is nullopt.
 std::optional<WavSound> CheckHitSoundWav(std::string_view File);
