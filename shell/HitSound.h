@@ -30,9 +30,8 @@ public:
 inline constexpr const char* MixerSoname = "libSDL2_mixer-2.0.so.0";
 
 // The SDL2_mixer player, which loads the mixer the first time the sound is prepared. Every
-// failure (no mixer, no audio device, no file, a file that is not a short plain WAV) plays
-// nothing and says nothing; a mixer or device that cannot be opened is not tried again in this
-// run.
+// failure (no mixer, no audio device, no file, a file that is not a short plain WAV) plays and
+// says nothing; a mixer or device that cannot be opened is not tried again in this run.
 class HitSound final : public HitSoundOutput {
 public:
     // "aite.wav" is looked up in the current directory first, then at BesideProgram. The mixer

@@ -3,6 +3,7 @@
 // writes what it plays into a pipe, recorded while hits are played, so each hit must arrive as a
 // burst of sound.
 // (A null sink's monitor recorded with parec loses stretches of the stream on this server.)
+// And which files named aite.wav may reach the mixer at all, told by a fake mixer that records.
 #include "HitSound.h"
 
 #include "MixerLibrary.h"
