@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading and recording the high score. Plain POSIX calls where Qt cannot say what we need: an
-// open that cannot block on a FIFO, and a write check made for the running user.
+// Reading and recording the high score. Plain POSIX calls where Qt cannot say what we need: a
+// write check made for the running user.
 #include "HiScoreFile.h"
 
+#include "BoundedRead.h"
 #include "HiScoreParse.h"
 
 #include <QByteArray>
@@ -15,17 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-class FdCloser {
-public:
-    explicit FdCloser(int Fd) : Fd(Fd) {}
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-    ~FdCloser() { ::close(Fd); }
-
-private:
-    int Fd;
-};
 
 // True when the file at Path may be replaced: it does not exist yet, or it is a regular file the
 // running user may write. The rename that finishes a save only needs a writable folder, so the
@@ -43,38 +33,15 @@ bool MayReplace(const QByteArray& Path) {
 } // namespace
 
 std::optional<int32_t> ReadHiScore(const QString& Path) {
-    const QByteArray NativePath = QFile::encodeName(Path);
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
-    const int Fd = ::open(NativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (Fd < 0) {
+    const std::optional<std::string> Head =
+        ReadRegularFile(QFile::encodeName(Path).constData(), HiScoreReadLimit, OverLimit::ReadHead);
+    if (!Head) {
         return std::nullopt;
     }
-    const FdCloser Closer(Fd);
-    struct stat Info;
-    if (::fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode)) {
-        return std::nullopt;
-    }
-
-    std::string Head(HiScoreReadLimit, '\0');
-    std::size_t Size = 0;
-    while (Size < Head.size()) {
-        const ssize_t Got = ::read(Fd, Head.data() + Size, Head.size() - Size);
-        if (Got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (Got < 0) {
-            return std::nullopt;
-        }
-        if (Got == 0) {
-            break;
-        }
-        Size += static_cast<std::size_t>(Got);
-    }
-
-    const HiScoreScan Scan = ScanHiScore(std::string_view(Head.data(), Size));
+    const HiScoreScan Scan = ScanHiScore(*Head);
     // Digits that run up to the end of a full read may go on past it: loading a cut-off number
     // would be worse than keeping the score we have.
-    if (Size == HiScoreReadLimit && Scan.End == Size) {
+    if (Head->size() == HiScoreReadLimit && Scan.End == Head->size()) {
         return std::nullopt;
     }
     return Scan.Value;

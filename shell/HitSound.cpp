@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HitSound.h"
 
+#include "BoundedRead.h"
 #include "MixerLibrary.h"
+#include "WavCheck.h"
 
 #include <sys/stat.h>
 
@@ -31,11 +33,17 @@ bool IsRegularFile(const char* Path) {
 
 } // namespace
 
-HitSound::HitSound(std::string BesideProgram, std::string Mixer) : Soname(std::move(Mixer)) {
+HitSound::HitSound(std::string BesideProgram, std::string MixerName)
+    : Soname(std::move(MixerName)) {
     InCurrentDir.Path = SoundFileName;
     Beside.Path = std::move(BesideProgram);
     CloseLater.setSingleShot(true);
     QObject::connect(&CloseLater, &QTimer::timeout, [this] { CloseDevice(); });
+}
+
+HitSound::HitSound(std::string BesideProgram, const MixerLibrary& Library)
+    : HitSound(std::move(BesideProgram), std::string()) {
+    Mixer = std::make_unique<MixerLibrary>(Library);
 }
 
 HitSound::~HitSound() {
@@ -77,11 +85,14 @@ void HitSound::RoundOver() {
 }
 
 bool HitSound::OpenDevice() {
-    if (Open)
-        return true;
-    if (OpenFailed)
-        return false;
-    OpenFailed = true;
+    if (!Open && !OpenFailed) {
+        Open = TryOpenDevice();
+        OpenFailed = !Open;
+    }
+    return Open;
+}
+
+bool HitSound::TryOpenDevice() {
     if (!Mixer) {
         auto Loaded = std::make_unique<MixerLibrary>();
         if (!OpenMixerLibrary(Soname.c_str(), *Loaded))
@@ -97,8 +108,6 @@ bool HitSound::OpenDevice() {
         Mixer->QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    OpenFailed = false;
-    Open = true;
     return true;
 }
 
@@ -120,7 +129,18 @@ Mix_Chunk* HitSound::ResolveChunk() {
         return nullptr;
     if (!Found->Tried) {
         Found->Tried = true;
-        Found->Chunk = Mixer->LoadWAV(Found->Path.c_str());
+        Found->Chunk = LoadChunk(Found->Path.c_str());
     }
     return Found->Chunk;
+}
+
+Mix_Chunk* HitSound::LoadChunk(const char* Path) {
+    // The mixer would decode whatever it recognises in the bytes (FLAC, Ogg, MP3, modules,
+    // MIDI, ...) and convert it whole, however long: it is given only a checked WAV, from
+    // memory, where the "RIFF" at its start takes it to SDL's WAV reader.
+    const std::optional<std::string> File =
+        ReadRegularFile(Path, HitSoundFileLimit, OverLimit::Refuse);
+    if (!File || !CheckHitSoundWav(*File))
+        return nullptr;
+    return Mixer->LoadWAV_RW(Mixer->RWFromConstMem(File->data(), int(File->size())), 1);
 }

@@ -30,12 +30,15 @@ public:
 inline constexpr const char* MixerSoname = "libSDL2_mixer-2.0.so.0";
 
 // The SDL2_mixer player, which loads the mixer the first time the sound is prepared. Every
-// failure (no mixer, no audio device, no file, a file it cannot read) plays nothing and says
-// nothing; a mixer or device that cannot be opened is not tried again in this run.
+// failure (no mixer, no audio device, no file, a file that is not a short plain WAV) plays and
+// says nothing; a mixer or device that cannot be opened is not tried again in this run.
 class HitSound final : public HitSoundOutput {
 public:
-    // "aite.wav" is looked up in the current directory first, then at BesideProgram.
-    explicit HitSound(std::string BesideProgram, std::string Mixer = MixerSoname);
+    // "aite.wav" is looked up in the current directory first, then at BesideProgram. The mixer
+    // is loaded by MixerName when the sound is first prepared.
+    explicit HitSound(std::string BesideProgram, std::string MixerName = MixerSoname);
+    // Plays through a mixer whose entry points are already resolved (tests pass a fake).
+    HitSound(std::string BesideProgram, const MixerLibrary& Library);
     ~HitSound() override;
     HitSound(const HitSound&) = delete;
     HitSound& operator=(const HitSound&) = delete;
@@ -48,8 +51,10 @@ public:
 
 private:
     bool OpenDevice();
+    bool TryOpenDevice();
     void CloseDevice();
     Mix_Chunk* ResolveChunk();
+    Mix_Chunk* LoadChunk(const char* Path);
 
     // One slot per place the file can be found; each is loaded at most once.
     struct Slot {
@@ -66,6 +71,7 @@ private:
     // Loaded by the first Prepare; null until then, and for good if the mixer is missing.
     std::unique_ptr<MixerLibrary> Mixer;
     bool Open = false;
+    // The mixer or the device could not be opened: the rest of the run is silent.
     bool OpenFailed = false;
     // Closing waits for the sound that is still playing; one single-shot timer, not a poll.
     QDeadlineTimer SoundEnds;

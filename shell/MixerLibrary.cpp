@@ -39,9 +39,10 @@ bool OpenMixerLibrary(const char* Soname, MixerLibrary& Library) {
                           Resolve(Handle, "SDL_InitSubSystem", Found.InitSubSystem) &&
                           Resolve(Handle, "SDL_QuitSubSystem", Found.QuitSubSystem) &&
                           Resolve(Handle, "SDL_Quit", Found.Quit) &&
+                          Resolve(Handle, "SDL_RWFromConstMem", Found.RWFromConstMem) &&
                           Resolve(Handle, "Mix_OpenAudioDevice", Found.OpenAudioDevice) &&
                           Resolve(Handle, "Mix_CloseAudio", Found.CloseAudio) &&
-                          Resolve(Handle, "Mix_LoadWAV", Found.LoadWAV) &&
+                          Resolve(Handle, "Mix_LoadWAV_RW", Found.LoadWAV_RW) &&
                           Resolve(Handle, "Mix_FreeChunk", Found.FreeChunk) &&
                           Resolve(Handle, "Mix_PlayChannel", Found.PlayChannel) &&
                           Resolve(Handle, "Mix_HaltChannel", Found.HaltChannel) &&

@@ -13,9 +13,11 @@ struct MixerLibrary {
     decltype(&SDL_InitSubSystem) InitSubSystem;
     decltype(&SDL_QuitSubSystem) QuitSubSystem;
     decltype(&SDL_Quit) Quit;
+    decltype(&SDL_RWFromConstMem) RWFromConstMem;
     decltype(&Mix_OpenAudioDevice) OpenAudioDevice;
     decltype(&Mix_CloseAudio) CloseAudio;
-    decltype(&Mix_LoadWAV) LoadWAV;
+    // Given checked WAV bytes only: it reads any format the mixer knows, by content.
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
     decltype(&Mix_FreeChunk) FreeChunk;
     decltype(&Mix_PlayChannel) PlayChannel;
     decltype(&Mix_HaltChannel) HaltChannel;

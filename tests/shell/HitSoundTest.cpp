@@ -3,7 +3,12 @@
 // writes what it plays into a pipe, recorded while hits are played, so each hit must arrive as a
 // burst of sound.
 // (A null sink's monitor recorded with parec loses stretches of the stream on this server.)
+// And which files named aite.wav may reach the mixer at all, told by a fake mixer that records.
 #include "HitSound.h"
+
+#include "MixerLibrary.h"
+#include "WavBytes.h"
+#include "WavCheck.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -47,30 +52,10 @@ bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = Patience) {
     return true;
 }
 
-// A short 1 kHz tone, 16-bit mono WAV.
-void WriteTone(const QString& Path, int Milliseconds) {
-    const int Rate = 44100;
-    const int Samples = Rate * Milliseconds / 1000;
-    QByteArray Data;
-    auto Put32 = [&](uint32_t V) { Data.append(reinterpret_cast<const char*>(&V), 4); };
-    auto Put16 = [&](uint16_t V) { Data.append(reinterpret_cast<const char*>(&V), 2); };
-    Data.append("RIFF");
-    Put32(36 + Samples * 2);
-    Data.append("WAVEfmt ");
-    Put32(16);
-    Put16(1);
-    Put16(1);
-    Put32(Rate);
-    Put32(Rate * 2);
-    Put16(2);
-    Put16(16);
-    Data.append("data");
-    Put32(Samples * 2);
-    for (int i = 0; i < Samples; ++i)
-        Put16(uint16_t(int16_t(12000 * std::sin(2 * M_PI * 1000 * i / Rate))));
+void WriteFile(const QString& Path, const QByteArray& Bytes) {
     QFile File(Path);
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write(Data);
+    ASSERT_EQ(File.write(Bytes), Bytes.size());
 }
 
 // Start times (ms) of separate bursts of sound in 16-bit mono samples: runs of loud 10 ms
@@ -237,7 +222,7 @@ TEST(HitSoundTest, EachHitArrivesAtTheSoundServer) {
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());
     ASSERT_TRUE(QDir::setCurrent(Folder.path()));
-    WriteTone(QStringLiteral("aite.wav"), 80);
+    WriteFile(QStringLiteral("aite.wav"), Wav({}, Tone(80)));
 
     SoundServer Server(Folder.path());
     ASSERT_TRUE(Server.Ready()) << "the private sound server did not come up";
@@ -382,6 +367,204 @@ INSTANTIATE_TEST_SUITE_P(ByLength, SoundLengthTest,
                                          LengthCase{4 * 44100 + 3, 1000},
                                          LengthCase{4 * 44100 * 100, 100000},
                                          LengthCase{4294967295u, 24347887}));
+
+// ---- What may reach the mixer: a mixer that records, and files named aite.wav ----
+
+// What the hit sound asked of the fake mixer.
+struct MixerCalls {
+    int Loads = 0;
+    int Plays = 0;
+    // The bytes handed over for loading.
+    QByteArray Given;
+};
+MixerCalls Calls;
+Mix_Chunk FakeChunk{1, nullptr, 4, MIX_MAX_VOLUME};
+SDL_RWops FakeSource{};
+
+MixerLibrary RecordingMixer() {
+    MixerLibrary Fake;
+    Fake.SetHint = [](const char*, const char*) { return SDL_TRUE; };
+    Fake.InitSubSystem = [](Uint32) { return 0; };
+    Fake.QuitSubSystem = [](Uint32) {};
+    Fake.Quit = [] {};
+    Fake.OpenAudioDevice = [](int, Uint16, int, int, const char*, int) { return 0; };
+    Fake.CloseAudio = [] {};
+    Fake.RWFromConstMem = [](const void* Bytes, int Size) {
+        Calls.Given = QByteArray(static_cast<const char*>(Bytes), Size);
+        return &FakeSource;
+    };
+    Fake.LoadWAV_RW = [](SDL_RWops* Source, int) {
+        ++Calls.Loads;
+        return Source == &FakeSource ? &FakeChunk : nullptr;
+    };
+    Fake.FreeChunk = [](Mix_Chunk*) {};
+    Fake.PlayChannel = [](int Channel, Mix_Chunk*, int) {
+        ++Calls.Plays;
+        return Channel;
+    };
+    Fake.HaltChannel = [](int) { return 0; };
+    Fake.Playing = [](int) { return 0; };
+    return Fake;
+}
+
+// Bytes this process has read through system calls so far.
+qint64 BytesRead() {
+    QFile Io(QStringLiteral("/proc/self/io"));
+    if (!Io.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray Counts = Io.readAll();
+    const qsizetype At = Counts.indexOf("rchar: ");
+    return At < 0 ? -1 : Counts.mid(At + 7, Counts.indexOf('\n', At) - At - 7).toLongLong();
+}
+
+QByteArray GameSound() {
+    QFile File(QStringLiteral(POKKEL_GAME_SOUND));
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// The head of a file of another kind: its magic and a plausible start, NUL bytes included.
+template <std::size_t N>
+QByteArray Head(const char (&Start)[N], int Size) {
+    QByteArray Bytes(Start, N - 1);
+    Bytes.resize(Size, '\x11');
+    return Bytes;
+}
+
+// A ProTracker module: a title, 31 sample headers and an order table, then "M.K." at 1080.
+QByteArray Module() {
+    QByteArray Bytes("hit");
+    Bytes.resize(1080, '\0');
+    Bytes.append("M.K.");
+    Bytes.resize(1084 + 1024, '\0');
+    return Bytes;
+}
+
+// A standard MIDI file: one track with one note.
+QByteArray Midi() {
+    QByteArray Bytes("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x0c", 22);
+    return Bytes.append("\0\x90\x45\x60\x60\x80\x45\0\0\xff\x2f\0", 12);
+}
+
+constexpr uint32_t OneGiB = 1u << 30;
+const QByteArray TenMs = Tone(10);
+
+// Bytes of 8-bit samples at 8 kHz mono, the form whose sound grows most when converted.
+QByteArray EightKHz(int Milliseconds) {
+    return QByteArray(8 * Milliseconds, '\x80');
+}
+
+// A second of tone and, before it, a chunk of another kind that brings the file to Size bytes.
+QByteArray PaddedTo(qsizetype Size) {
+    const QByteArray Samples = Tone(1000);
+    const qsizetype Fixed = Wav({}, Samples).size() + 8;
+    return Wav({}, Samples, Chunk("junk", QByteArray(Size - Fixed, 'j')));
+}
+
+struct FileCase {
+    const char* Name;
+    QByteArray Bytes;
+    bool Plays;
+    // The file is made this long (sparse) after Bytes are written, when longer than them.
+    qint64 Length = 0;
+};
+
+void PrintTo(const FileCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class SoundFileTest : public testing::TestWithParam<FileCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Folder.isValid());
+        ASSERT_TRUE(QDir::setCurrent(Folder.path()));
+        Calls = {};
+    }
+    QTemporaryDir Folder;
+};
+
+TEST_P(SoundFileTest, OnlyAWavOfSaneFormAndSizeReachesTheMixer) {
+    const FileCase& Case = GetParam();
+    WriteFile(QStringLiteral("aite.wav"), Case.Bytes);
+    if (Case.Length > Case.Bytes.size()) {
+        ASSERT_EQ(truncate("aite.wav", Case.Length), 0);
+    }
+
+    HitSound Sound("", RecordingMixer());
+    const qint64 ReadBefore = BytesRead();
+    Sound.Prepare();
+    const qint64 Read = BytesRead() - ReadBefore;
+    Sound.Play();
+    Sound.RoundOver();
+
+    EXPECT_EQ(Calls.Loads, Case.Plays ? 1 : 0);
+    EXPECT_EQ(Calls.Plays, Case.Plays ? 1 : 0);
+    EXPECT_EQ(Calls.Given, Case.Plays ? Case.Bytes : QByteArray()) << "the file, and all of it";
+    EXPECT_LE(Read, Case.Bytes.size() + 4096) << "the file is read only as far as its size allows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SoundFileTest,
+    testing::Values(
+        FileCase{"GameSound", GameSound(), true}, FileCase{"Tone", Wav({}, TenMs), true},
+        FileCase{"TwoSecondsAt8kHz8Bit", Wav({1, 1, 8000, 8}, EightKHz(2000)), true},
+        FileCase{"Stereo24Bit96kHz", Wav({1, 2, 96000, 24}, QByteArray(6 * 960, '\0')), true},
+        FileCase{"Stereo32Bit", Wav({1, 2, 48000, 32}, QByteArray(8 * 480, '\0')), true},
+        FileCase{"Float", Wav({3, 1, 48000, 32}, QByteArray(4 * 480, '\0')), true},
+        FileCase{"OddChunksBeforeData",
+                 Wav({}, TenMs, Chunk("LIST", "INFOabc") + Chunk("junk", "x")), true},
+        FileCase{"OddDataAndInfoAfterIt",
+                 Riff(Fmt({1, 1, 8000, 8}) + Chunk("data", "abc") + Chunk("LIST", "INFO")), true},
+        FileCase{"FileAtTheLimit", PaddedTo(HitSoundFileLimit), true},
+        // Other kinds of sound the mixer would decode just the same.
+        FileCase{"Flac", Head("fLaC\x80\0\0\x22\x10\0\x10\0", 200), false},
+        FileCase{"OggVorbis",
+                 Head("OggS\0\2\0\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0\1\x1e\1vorbis", 200),
+                 false},
+        FileCase{"Mp3", Head("ID3\4\0\0\0\0\0\0\xff\xfb\x90\x64", 400), false},
+        FileCase{"Module", Module(), false}, FileCase{"Midi", Midi(), false},
+        FileCase{"Aiff",
+                 Head("FORM\0\0\0\x40"
+                      "AIFFCOMM",
+                      72),
+                 false},
+        FileCase{"CreativeVoice", Head("Creative Voice File\x1a", 64), false},
+        FileCase{"WaveWithoutRiff", Wav({}, TenMs).mid(8), false},
+        FileCase{"RiffOfAnotherForm", Wav({}, TenMs).replace(8, 4, "AVI "), false},
+        FileCase{"BigEndianRifx", Wav({}, TenMs).replace(0, 4, "RIFX"), false},
+        FileCase{"Empty", {}, false},
+        // WAVs of sizes a hit sound never has: the file, or the sound once converted.
+        FileCase{"OneGiB", With(With(Wav({}, {}), 4, OneGiB - 8), 40, OneGiB - 44), false, OneGiB},
+        FileCase{"FileOverTheLimit", PaddedTo(HitSoundFileLimit + 2), false},
+        FileCase{"LongerThanTwoSeconds", Wav({1, 1, 8000, 8}, EightKHz(2000) + "\x80"), false},
+        // Cut short, or with sizes that lie.
+        FileCase{"CutInTheHeader", Wav({}, TenMs).left(30), false},
+        FileCase{"CutInTheData", Wav({}, TenMs).chopped(2), false},
+        FileCase{"RiffSizePastTheEnd", With(Wav({}, TenMs), 4, 100000), false},
+        FileCase{"RiffSizeShort", With(Wav({}, TenMs), 4, 36), false},
+        FileCase{"DataSizePastTheEnd", With(Wav({}, TenMs), 40, 100000), false},
+        FileCase{"DataSizeWraps", With(Wav({}, TenMs), 40, 0xfffffff0u), false},
+        FileCase{"FmtSizePastTheEnd", With(Wav({}, TenMs), 16, 0xfffffff0u), false},
+        FileCase{"FmtSizeShort", With(Wav({}, TenMs), 16, 14), false},
+        FileCase{"PartialFrame", Wav({1, 2, 44100, 16}, QByteArray(4 * 100 + 2, '\0')), false},
+        FileCase{"NoSamples", Wav({}, {}), false}, FileCase{"NoDataChunk", Riff(Fmt({})), false},
+        FileCase{"DataBeforeFmt", Riff(Chunk("data", TenMs) + Fmt({})), false},
+        FileCase{"TwoFmtChunks", Riff(Fmt({}) + Fmt({1, 2, 8000, 8}) + Chunk("data", TenMs)),
+                 false},
+        FileCase{"TwoDataChunks", Riff(Fmt({}) + Chunk("data", TenMs) + Chunk("data", TenMs)),
+                 false},
+        FileCase{"BlockAlignWrong", With(Wav({}, TenMs), 32, 4, 2), false},
+        // WAVs in a form a hit sound does not come in.
+        FileCase{"MsAdpcm", Wav({2, 1, 22050, 4}, QByteArray(512, '\0')), false},
+        FileCase{"MuLaw", Wav({7, 1, 8000, 8}, EightKHz(100)), false},
+        FileCase{"Mp3InWav", Wav({0x55, 1, 44100, 0}, Head("\xff\xfb\x90\x64", 400)), false},
+        FileCase{"Extensible", Wav({0xfffe, 1, 44100, 16}, TenMs), false},
+        FileCase{"ThreeChannels", Wav({1, 3, 44100, 16}, QByteArray(600, '\0')), false},
+        FileCase{"TwelveBits", Wav({1, 1, 44100, 12}, QByteArray(600, '\0')), false},
+        FileCase{"Float64", Wav({3, 1, 44100, 64}, QByteArray(800, '\0')), false},
+        FileCase{"Float16", Wav({3, 1, 44100, 16}, QByteArray(800, '\0')), false},
+        FileCase{"Rate4kHz", Wav({1, 1, 4000, 16}, QByteArray(800, '\0')), false},
+        FileCase{"Rate192kHz", Wav({1, 1, 192000, 16}, QByteArray(800, '\0')), false}),
+    [](const testing::TestParamInfo<FileCase>& Info) { return Info.param.Name; });
 
 } // namespace
 
