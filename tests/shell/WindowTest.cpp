@@ -760,6 +760,32 @@ INSTANTIATE_TEST_SUITE_P(ByWhatFails, ErrorBoxTest,
                              return Info.param == Fault::FrameStep ? "FrameStep" : "Command";
                          });
 
+TEST_F(WindowTest, AFailureWhileAnErrorBoxShowsGetsTheNextBox) {
+    // Records every error box and how many showed at once; reports a second failure from inside
+    // the first box's loop, then closes it.
+    QStringList Shown;
+    int MostAtOnce = 0;
+    QTimer Watch;
+    Watch.setInterval(5);
+    QObject::connect(&Watch, &QTimer::timeout, [&] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Box)
+            return;
+        int Showing = 0;
+        for (QWidget* Top : QApplication::topLevelWidgets())
+            Showing += qobject_cast<QMessageBox*>(Top) && Top->isVisible();
+        MostAtOnce = std::max(MostAtOnce, Showing);
+        Shown << Box->text();
+        if (Shown.size() == 1)
+            TApplication::ShowException(QStringLiteral("Second"));
+        Box->button(QMessageBox::Ok)->click();
+    });
+    Watch.start();
+    TApplication::ShowException(QStringLiteral("First"));
+    EXPECT_EQ(Shown, QStringList({QStringLiteral("First."), QStringLiteral("Second.")}));
+    EXPECT_EQ(MostAtOnce, 1);
+}
+
 // A start-up that fails shows its error and ends the program with a failure status, whatever was
 // thrown; one that does not ends with the loop's status.
 struct StartCase {
