@@ -761,10 +761,12 @@ INSTANTIATE_TEST_SUITE_P(ByWhatFails, ErrorBoxTest,
                          });
 
 TEST_F(WindowTest, AFailureWhileAnErrorBoxShowsGetsTheNextBox) {
-    // Records every error box and how many showed at once; reports a second failure from inside
-    // the first box's loop, then closes it.
-    QStringList Shown;
+    // Records the error boxes as they are closed and how many showed at once. Under the first
+    // box a second failure is reported, from a handler of its own; the first box is closed
+    // once that handler is done.
+    QStringList Closed;
     int MostAtOnce = 0;
+    bool Reported = false, ReportDone = false;
     QTimer Watch;
     Watch.setInterval(5);
     QObject::connect(&Watch, &QTimer::timeout, [&] {
@@ -775,14 +777,23 @@ TEST_F(WindowTest, AFailureWhileAnErrorBoxShowsGetsTheNextBox) {
         for (QWidget* Top : QApplication::topLevelWidgets())
             Showing += qobject_cast<QMessageBox*>(Top) && Top->isVisible();
         MostAtOnce = std::max(MostAtOnce, Showing);
-        Shown << Box->text();
-        if (Shown.size() == 1)
-            TApplication::ShowException(QStringLiteral("Second"));
+        if (!Reported) {
+            Reported = true;
+            QTimer::singleShot(0, [&] {
+                TApplication::ShowException(QStringLiteral("Second"));
+                ReportDone = true;
+            });
+            return;
+        }
+        if (Box->text() == QStringLiteral("First.") && !ReportDone)
+            return;
+        Closed << Box->text();
         Box->button(QMessageBox::Ok)->click();
     });
     Watch.start();
     TApplication::ShowException(QStringLiteral("First"));
-    EXPECT_EQ(Shown, QStringList({QStringLiteral("First."), QStringLiteral("Second.")}));
+    ASSERT_SOON(ReportDone);
+    EXPECT_EQ(Closed, QStringList({QStringLiteral("First."), QStringLiteral("Second.")}));
     EXPECT_EQ(MostAtOnce, 1);
 }
 
