@@ -665,6 +665,15 @@ TEST_F(WindowTest, AnErrorInAFrameIsShownAndTheRoundGoesOn) {
     EXPECT_EQ(Window->Score, 1);
 }
 
+int ErrorBoxesShowing() {
+    int Showing = 0;
+    for (QWidget* Top : QApplication::topLevelWidgets()) {
+        const auto* Box = qobject_cast<QMessageBox*>(Top);
+        Showing += Box && Box->isVisible() && Box->icon() == QMessageBox::Critical;
+    }
+    return Showing;
+}
+
 // Watches the error boxes from inside their own loops: how many came, how many showed at once,
 // and under how many a frame was stepped. Closes each once a frame has come due under it (and
 // was held, or was stepped), the top one first.
@@ -679,15 +688,11 @@ public:
     int Shown = 0;
     int MostAtOnce = 0;
     int SteppedUnder = 0;
-    int NeverHeld = 0; // boxes under which no frame came due at all
+    int NeverHeld = 0; // boxes closed on giving up: no frame came due under them
 
 private:
     void Look() {
-        int Showing = 0;
-        for (QWidget* Top : QApplication::topLevelWidgets()) {
-            const auto* Box = qobject_cast<QMessageBox*>(Top);
-            Showing += Box && Box->isVisible() && Box->icon() == QMessageBox::Critical;
-        }
+        const int Showing = ErrorBoxesShowing();
         MostAtOnce = std::max(MostAtOnce, Showing);
         if (Showing == 0) {
             Watching = false;
@@ -773,10 +778,7 @@ TEST_F(WindowTest, AFailureWhileAnErrorBoxShowsGetsTheNextBox) {
         auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!Box)
             return;
-        int Showing = 0;
-        for (QWidget* Top : QApplication::topLevelWidgets())
-            Showing += qobject_cast<QMessageBox*>(Top) && Top->isVisible();
-        MostAtOnce = std::max(MostAtOnce, Showing);
+        MostAtOnce = std::max(MostAtOnce, ErrorBoxesShowing());
         if (!Reported) {
             Reported = true;
             QTimer::singleShot(0, [&] {
