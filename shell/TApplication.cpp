@@ -2,6 +2,7 @@
 #include "TApplication.h"
 
 #include <QtWidgets/QMessageBox>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -9,6 +10,12 @@ namespace {
 QString& StoredTitle() {
     static QString Title;
     return Title;
+}
+
+// The messages whose error boxes wait for the one showing to be closed.
+QStringList& WaitingErrors() {
+    static QStringList Waiting;
+    return Waiting;
 }
 
 // Texts reach the boxes as they are: a message that looks like markup is not rendered as such.
@@ -40,7 +47,21 @@ QString WithFullStop(const QString& Message) {
 }
 
 void TApplication::ShowException(const QString& Message) {
-    ShowBox(QMessageBox::Critical, WithFullStop(Message));
+    QStringList& Waiting = WaitingErrors();
+    Waiting << WithFullStop(Message);
+    // The call that opened the box showing now shows this one when the player has closed it.
+    if (ErrorBoxShowing())
+        return;
+    while (!Waiting.isEmpty())
+        ShowBox(QMessageBox::Critical, Waiting.takeFirst());
+}
+
+bool TApplication::ErrorBoxShowing() {
+    const QWidgetList Windows = QApplication::topLevelWidgets();
+    return std::any_of(Windows.begin(), Windows.end(), [](const QWidget* Window) {
+        const auto* Box = qobject_cast<const QMessageBox*>(Window);
+        return Box && Box->isVisible() && Box->icon() == QMessageBox::Critical;
+    });
 }
 
 void TApplication::ShowException(const std::exception_ptr& Error) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtWidgets/QApplication>
+#include <cstdlib>
 #include <exception>
 
 class TApplication : public QApplication {
@@ -15,10 +16,13 @@ public:
     static QString Title();
     static void SetTitle(const QString& Title);
 
-    // A box with the title, the error icon, one OK button and the message.
+    // A box with the title, the error icon, one OK button and the message. One error box at a
+    // time: a failure reported while one shows gets its own box after that one is closed.
     static void ShowException(const QString& Message);
     // The box for an exception caught from a handler.
     static void ShowException(const std::exception_ptr& Error);
+    // Whether an error box shows: asked of Qt, among the top-level windows.
+    static bool ErrorBoxShowing();
 
     // An exception thrown by an event handler is shown and the event counts as handled.
     bool notify(QObject* Receiver, QEvent* Event) override;
@@ -37,6 +41,20 @@ void Guarded(Handler&& Run) noexcept {
     }
     if (Error)
         TApplication::ShowException(Error);
+}
+
+// Runs the program's start-up and message loop under one guard: whatever escapes is shown in the
+// error box, and the program then ends with a failure status. Otherwise Run's status.
+template <class Program>
+int RunProgram(Program&& Run) noexcept {
+    std::exception_ptr Error;
+    try {
+        return Run();
+    } catch (...) {
+        Error = std::current_exception();
+    }
+    TApplication::ShowException(Error);
+    return EXIT_FAILURE;
 }
 
 // The error box's punctuation: a full stop is added when the message is not empty and its last

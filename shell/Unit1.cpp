@@ -2,8 +2,6 @@
 #include "Unit1.h"
 
 #include "Artwork.h"
-#include "FixedWindow.h"
-#include "GothicFont.h"
 #include "HiScoreFile.h"
 #include "PlayfieldView.h"
 #include "StatusLine.h"
@@ -13,11 +11,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtGui/QIcon>
-#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QLayout>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
 #include <ctime>
@@ -25,13 +20,6 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-
-constexpr int ClientWidth = 619;
-constexpr int ClientHeight = 434;
-
-QString Text(const char* Utf8) {
-    return QString::fromUtf8(Utf8);
-}
 
 std::string SoundBesideProgram() {
     return QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/aite.wav"))
@@ -41,27 +29,17 @@ std::string SoundBesideProgram() {
 } // namespace
 
 TForm1::TForm1(QWidget* Parent)
-    : QMainWindow(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint),
-      MoleGame(static_cast<GameHost&>(*this)), OwnSound(SoundBesideProgram()) {
-    setWindowTitle(QStringLiteral("Vornix"));
+    : QMainWindow(Parent), MoleGame(static_cast<GameHost&>(*this)), OwnSound(SoundBesideProgram()) {
+    Image1 = new PlayfieldView(Field.Image1, this);
+    Image1->OnMouseDown = [this](int X, int Y) { Image1MouseDown(X, Y); };
+    BuildMainWindow(*this, *Image1);
     setWindowIcon(QIcon(QPixmap::fromImage(ReadArtwork(Artwork::MainIcon))));
-    setFont(GothicFont(12));
 
     FrameTimer.setSingleShot(true);
     FrameTimer.setTimerType(Qt::PreciseTimer);
     connect(&FrameTimer, &QTimer::timeout, this, [this] { Guarded([this] { IdleCall(); }); });
-
-    BuildControls();
-    BuildMenu();
-
-    // Fixed size: the client area decides, the menu bar adds its height.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
-    KeepFixedSize(this);
-    if (const QScreen* Screen = screen())
-        move(Screen->availableGeometry().center() - rect().center());
+    ConnectHandlers();
+    QCoreApplication::instance()->installEventFilter(this);
 
     FormCreate();
 }
@@ -70,71 +48,19 @@ TForm1::~TForm1() {
     FrameTimer.stop();
 }
 
-void TForm1::BuildControls() {
-    ClientArea = new QWidget(this);
-    ClientArea->setFixedSize(ClientWidth, ClientHeight);
-    setCentralWidget(ClientArea);
-
-    // The playfield is one pixel wider than the client area and starts under the bar's bottom
-    // row; the bar and the button lie over it, the button over the bar's last column.
-    Image1 = new PlayfieldView(Field.Image1, ClientArea);
-    Image1->setGeometry(0, 32, 620, 400);
-    Image1->OnMouseDown = [this](int X, int Y) { Image1MouseDown(X, Y); };
-
-    Panel1 = new QLabel(ClientArea);
-    Panel1->setGeometry(0, 0, 561, 33);
-    Panel1->setFont(GothicFont(21, true));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    QPalette Black = Panel1->palette();
-    Black.setColor(QPalette::Window, Qt::black);
-    Black.setColor(QPalette::WindowText, Qt::yellow);
-    Panel1->setPalette(Black);
-    Panel1->setAutoFillBackground(true);
-    Panel1->setCursor(Qt::ArrowCursor);
-
-    Button1 = new QPushButton(Text("スタート"), ClientArea);
-    Button1->setGeometry(560, 0, 57, 33);
-    // Enter clicks it as well as Space, as the focused button of a form does.
-    Button1->setAutoDefault(true);
-    Button1->setCursor(Qt::ArrowCursor);
-    OnSignal(Button1, &QPushButton::clicked, [this] { Button1Click(); });
-    // The only control that takes the keyboard focus, from the first activation on.
-    Button1->setFocus();
+template <class Signal, class Sender, class Handler>
+void TForm1::OnSignal(Sender* From, Signal Which, Handler Run) {
+    connect(From, Which, this, [Run] { Guarded(Run); });
 }
 
-void TForm1::BuildMenu() {
-    // Captions without "&": no item has an access key, and none has a shortcut.
-    QMenuBar* Bar = menuBar();
-    File1 = Bar->addMenu(Text("ファイル"));
-    HI_SCORE = File1->addAction(Text("ハイスコア記録"));
-    Exit1 = File1->addAction(Text("終了"));
-    N2 = Bar->addMenu(Text("設定"));
-    Sound = N2->addAction(Text("効果音"));
-    Sound->setCheckable(true);
-    Sound->setChecked(true);
-    HI_CLEAR = N2->addAction(Text("ハイスコアクリア"));
-    N1 = Bar->addAction(Text("バージン情報"));
-
+void TForm1::ConnectHandlers() {
+    OnSignal(Button1, &QPushButton::clicked, [this] { Button1Click(); });
     OnSignal(HI_SCORE, &QAction::triggered, [this] { HI_SCOREClick(); });
     OnSignal(Exit1, &QAction::triggered, [this] { Exit1Click(); });
     // The mark follows SoundOn, not Qt's own toggling.
     OnSignal(Sound, &QAction::triggered, [this] { SoundClick(); });
     OnSignal(HI_CLEAR, &QAction::triggered, [this] { HI_CLEARClick(); });
     OnSignal(N1, &QAction::triggered, [this] { N1Click(); });
-
-    for (QMenu* Menu : {File1, N2}) {
-        Menu->setFont(font());
-        // Queued: while aboutToHide is emitted the menu is still the active popup, and when
-        // the pointer moves on to the next title, the next menu is showing by the time this runs.
-        connect(Menu, &QMenu::aboutToHide, this, &TForm1::MenuClosed, Qt::QueuedConnection);
-    }
-}
-
-template <class Signal, class Sender, class Handler>
-void TForm1::OnSignal(Sender* From, Signal Which, Handler Run) {
-    connect(From, Which, this, [Run] { Guarded(Run); });
 }
 
 // --- Creation and activation ---
@@ -174,7 +100,7 @@ void TForm1::LoadHiScore() {
 
 void TForm1::SaveHiScore() {
     if (!WriteHiScore(HiScore))
-        ShowMessage(Text(SaveFailedMessage));
+        ShowMessage(QString::fromUtf8(SaveFailedMessage));
 }
 
 void TForm1::HI_SCOREClick() {
@@ -274,11 +200,11 @@ void TForm1::RequestIdle() {
 }
 
 void TForm1::IdleCall() {
-    if (MenuPulledDown()) {
-        HeldForMenu = true;
+    if (RoundStandsStill()) {
+        Held = true;
         return;
     }
-    HeldForMenu = false;
+    Held = false;
     bool Done = true;
     PauseAsked = 0;
     PauseClock.start();
@@ -298,17 +224,30 @@ void TForm1::IdleCall() {
         return;
     }
     const qint64 SpentMs = (PauseClock.nsecsElapsed() + 500'000) / 1'000'000;
+    // Scheduled before the error box shows: the call comes due under the box and is held until
+    // the box is closed.
     FrameTimer.start(int(std::max<qint64>(0, PauseAsked - SpentMs)));
     if (Error)
         TApplication::ShowException(Error);
 }
 
-bool TForm1::MenuPulledDown() {
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+bool TForm1::RoundStandsStill() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr ||
+           TApplication::ErrorBoxShowing();
 }
 
-void TForm1::MenuClosed() {
+bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+    // Whatever held the round (any menu, whoever made it, or an error box) is a window that
+    // hides when it closes. Queued: while its Hide is sent a menu is still the active popup, and
+    // when the pointer moves on to the next title, the next menu is showing by the time this runs.
+    if (Event->type() == QEvent::Hide && Held && Watched->isWidgetType() &&
+        static_cast<QWidget*>(Watched)->isWindow())
+        QMetaObject::invokeMethod(this, &TForm1::HoldMayEnd, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TForm1::HoldMayEnd() {
     // The call that came due meanwhile runs now: its pause is long over.
-    if (HeldForMenu && !MenuPulledDown())
+    if (Held && !RoundStandsStill())
         FrameTimer.start(0);
 }

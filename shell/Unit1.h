@@ -6,6 +6,7 @@
 
 #include "GameHost.h"
 #include "HitSound.h"
+#include "MainWindowLayout.h"
 #include "MoleGame.h"
 #include "Playfield.h"
 
@@ -14,29 +15,18 @@
 #include <QtWidgets/QMainWindow>
 
 class PlayfieldView;
-class QAction;
-class QLabel;
-class QMenu;
-class QPushButton;
 
-class TForm1 final : public QMainWindow, private GameHost, public MoleGame {
+// The controls (ClientArea, Panel1, Button1, File1, HI_SCORE, ...) come from MainWindowLayout.
+class TForm1 final : public QMainWindow,
+                     public MainWindowLayout,
+                     private GameHost,
+                     public MoleGame {
 public:
     explicit TForm1(QWidget* Parent = nullptr);
     ~TForm1() override;
 
-    // The client area below the menu bar, and the controls on it.
-    QWidget* ClientArea;
-    QLabel* Panel1;
-    QPushButton* Button1;
+    // The playfield control, on the client area under Panel1 and Button1.
     PlayfieldView* Image1;
-
-    QMenu* File1;
-    QAction* HI_SCORE;
-    QAction* Exit1;
-    QMenu* N2;
-    QAction* Sound;
-    QAction* HI_CLEAR;
-    QAction* N1;
 
     // The surfaces Image1..Image5 behind the playfield control.
     Playfield Field;
@@ -55,18 +45,21 @@ public:
     // One idle call, as the platform's loop makes it when its queue is empty; schedules the
     // next one while the rules answer that they are not done.
     void IdleCall();
-    // Whether a next idle call is waiting (on the timer, or held by a pulled-down menu).
-    bool IdleCallPending() const { return FrameTimer.isActive() || HeldForMenu; }
-    // Whether an idle call came due while a menu was pulled down and waits for it to close.
-    bool IdleCallHeld() const { return HeldForMenu; }
-    // Whether a menu is pulled down, read from what is on the screen.
-    static bool MenuPulledDown();
+    // Whether a next idle call is waiting (on the timer, or held while the round stands still).
+    bool IdleCallPending() const { return FrameTimer.isActive() || Held; }
+    // Whether an idle call came due while the round stands still and waits for it to go on.
+    bool IdleCallHeld() const { return Held; }
+    // Whether the round stands still: a menu is pulled down (Qt's active popup is a menu), or
+    // an error box shows.
+    static bool RoundStandsStill();
 
     // Replaces the sound (tests record the hits); nullptr puts the real one back.
     void SetSoundOutput(HitSoundOutput* Output);
 
 protected:
     bool event(QEvent* Event) override;
+    // Sees every window hide, to end a hold.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     // GameHost
@@ -80,13 +73,12 @@ private:
     void Pause(int Milliseconds) override;
     void InstallIdleHandler() override;
 
-    void BuildControls();
-    void BuildMenu();
+    void ConnectHandlers();
     // Connects a signal to a handler that runs guarded (see Guarded).
     template <class Signal, class Sender, class Handler>
     void OnSignal(Sender* From, Signal Which, Handler Run);
     void RequestIdle();
-    void MenuClosed();
+    void HoldMayEnd();
 
     bool IdleInstalled = false;
     bool Activated = false;
@@ -98,9 +90,11 @@ private:
     QElapsedTimer PauseClock;
 
     // A pulled-down menu runs its own loop on the platform, which makes no idle calls: the round
-    // stands still until it closes. Qt keeps the timer firing, so a call that comes due while a
-    // menu is showing waits here for it to close.
-    bool HeldForMenu = false;
+    // stands still until it closes; and no frame runs while an error box shows, so a fault that
+    // repeats every frame shows one box after another, never one inside another. Qt keeps the
+    // timer firing, so a call that comes due meanwhile waits here until the window that held it
+    // hides.
+    bool Held = false;
 
     HitSound OwnSound;
     HitSoundOutput* SoundOutput = &OwnSound;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program: the application object with its title, the two windows, and the message loop,
-// all under one guard that shows an escaping error and ends the program.
+// all under one guard that shows an escaping error and ends the program with a failure status.
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
-#include <exception>
+#include <QtCore/QScopeGuard>
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -13,27 +13,25 @@ int main(int argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     TApplication Application(argc, argv);
-    try {
+    return RunProgram([] {
         // The task bar names the game after its desktop entry.
         QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pokkel.Pokkel"));
         TApplication::SetTitle(QString::fromUtf8("ぽこりん"));
 
         const auto MainForm = std::make_unique<TForm1>();
+        const auto VersionDialog = std::make_unique<TAboutBox>(MainForm.get());
+        // The globals name the windows only while they live, also when start-up fails.
+        const auto Forget = qScopeGuard([] {
+            AboutBox = nullptr;
+            Form1 = nullptr;
+        });
         Form1 = MainForm.get();
-        const auto VersionDialog = std::make_unique<TAboutBox>(Form1);
         AboutBox = VersionDialog.get();
 
         Form1->show();
         // Ask for activation, as a window manager gives a new window: the first activation
         // reads the high-score file and gives the button the keyboard focus.
         Form1->activateWindow();
-        TApplication::exec();
-        AboutBox = nullptr;
-        Form1 = nullptr;
-    } catch (const std::exception& Error) {
-        AboutBox = nullptr;
-        Form1 = nullptr;
-        TApplication::ShowException(QString::fromUtf8(Error.what()));
-    }
-    return 0;
+        return TApplication::exec();
+    });
 }

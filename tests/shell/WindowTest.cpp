@@ -8,6 +8,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -20,11 +21,14 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 // Rectangles and sizes read as QRect(x, y, w x h) and QSize(w, h) in a failure.
 void PrintTo(const QRect& Rect, std::ostream* Out) {
@@ -486,17 +490,22 @@ protected:
         ASSERT_SOON(Window->FrameCount >= 2);
     }
 
-    // Pulls down the settings menu by its title and checks that no frame is stepped while it is
-    // showing: a frame comes due meanwhile and waits. Returns the frame the round stands at.
-    int PullDownAndSeeItHold() {
-        ClickTitle(*Window, Window->N2->menuAction());
-        EXPECT_SOON(Window->N2->isVisible());
+    // Checks that no frame is stepped while Menu is showing: a frame comes due meanwhile and
+    // waits. Returns the frame the round stands at.
+    int SeeItHold(const QMenu& Menu) {
+        EXPECT_SOON(Menu.isVisible());
         const int Frame = Window->FrameCount;
-        // A frame comes due while the menu is showing.
         EXPECT_SOON(Window->IdleCallHeld());
         EXPECT_EQ(Window->FrameCount, Frame);
         EXPECT_TRUE(Window->IdleCallPending());
         return Frame;
+    }
+
+    // Pulls down a menu of the bar (the settings menu unless told) by its title.
+    int PullDownAndSeeItHold(QMenu* Menu = nullptr) {
+        Menu = Menu ? Menu : Window->N2;
+        ClickTitle(*Window, Menu->menuAction());
+        return SeeItHold(*Menu);
     }
 
     void ExpectFramesGoOn() {
@@ -573,12 +582,58 @@ TEST_F(MenuHoldTest, TheVersionDialogFromTheBarThenAMenuClosedByOneEscape) {
     ASSERT_SOON(!AboutBox->isVisible());
     ExpectFramesGoOn();
 
-    ClickTitle(*Window, Window->File1->menuAction());
-    ASSERT_SOON(Window->File1->isVisible());
+    const int Frame = PullDownAndSeeItHold(Window->File1);
     QTest::keyClick(Window->File1, Qt::Key_Escape);
     ASSERT_SOON(!Window->File1->isVisible());
+    EXPECT_EQ(Window->FrameCount, Frame) << "frames were stepped while the menu was showing";
     ExpectFramesGoOn();
 }
+
+// Any menu holds the round while it shows, not only the bar's: a context menu, a style's, the
+// bar's extension menu.
+enum class PopupClose { Escape, Hiding, Command };
+
+class AnyMenuTest : public MenuHoldTest, public testing::WithParamInterface<PopupClose> {};
+
+TEST_P(AnyMenuTest, APopupMenuHoldsTheRoundUntilItCloses) {
+    StartRound();
+    QMenu Popup;
+    QAction* Item = Popup.addAction(QStringLiteral("Item"));
+    bool Triggered = false;
+    QObject::connect(Item, &QAction::triggered, [&] { Triggered = true; });
+    Popup.popup(Window->Image1->mapToGlobal(QPoint(300, 200)));
+    const int Frame = SeeItHold(Popup);
+    switch (GetParam()) {
+    case PopupClose::Escape:
+        QTest::keyClick(&Popup, Qt::Key_Escape);
+        break;
+    case PopupClose::Hiding:
+        Popup.hide();
+        break;
+    case PopupClose::Command:
+        QTest::mouseClick(&Popup, Qt::LeftButton, {}, Popup.actionGeometry(Item).center());
+        EXPECT_TRUE(Triggered);
+        break;
+    }
+    ASSERT_SOON(!Popup.isVisible());
+    EXPECT_EQ(Window->FrameCount, Frame) << "frames were stepped while the menu was showing";
+    ExpectFramesGoOn();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByEachWay, AnyMenuTest,
+                         testing::Values(PopupClose::Escape, PopupClose::Hiding,
+                                         PopupClose::Command),
+                         [](const testing::TestParamInfo<PopupClose>& Info) {
+                             switch (Info.param) {
+                             case PopupClose::Escape:
+                                 return "Escape";
+                             case PopupClose::Hiding:
+                                 return "Hiding";
+                             case PopupClose::Command:
+                                 return "Command";
+                             }
+                             return "Unknown";
+                         });
 
 // --- The high-score file ---
 
@@ -634,13 +689,14 @@ public:
             throw std::runtime_error("<b>Out</b> of memory");
     }
     void Play() override {
-        if (FailPlay) {
-            FailPlay = false;
+        if (FailPlays > 0) {
+            FailPlays -= 1;
             throw std::runtime_error("No sound");
         }
     }
     void RoundOver() override {}
-    bool FailPrepare = false, FailPlay = false;
+    bool FailPrepare = false;
+    int FailPlays = 0; // how many of the next plays fail
 };
 
 struct ShownError {
@@ -688,18 +744,194 @@ TEST_F(WindowTest, AnErrorInAFrameIsShownAndTheRoundGoesOn) {
     QTest::mouseClick(Window->Button1, Qt::LeftButton);
     // Every hole flagged: the first mole up is hit, and the hit sound throws in that frame, before
     // the point is scored.
-    Failing.FailPlay = true;
+    Failing.FailPlays = 1;
     std::fill(std::begin(Window->HoleHit), std::end(Window->HoleHit), 1);
     ShownError Shown;
     RecordNextErrorBox(Shown);
     ASSERT_SOON(!Shown.Title.isEmpty());
     EXPECT_EQ(Shown.Text, QStringLiteral("No sound."));
-    // The next frame was scheduled before the box was shown: the round goes on, and the mole,
-    // still up over its flagged hole, is hit then.
+    // Once the box is closed the round goes on, and the mole, still up over its flagged hole, is
+    // hit then.
     const int Frame = Window->FrameCount;
     ASSERT_SOON(Window->FrameCount >= Frame + 3);
     EXPECT_EQ(Window->Score, 1);
 }
+
+int ErrorBoxesShowing() {
+    int Showing = 0;
+    for (QWidget* Top : QApplication::topLevelWidgets()) {
+        const auto* Box = qobject_cast<QMessageBox*>(Top);
+        Showing += Box && Box->isVisible() && Box->icon() == QMessageBox::Critical;
+    }
+    return Showing;
+}
+
+// Watches the error boxes from inside their own loops: how many came, how many showed at once,
+// and under how many a frame was stepped. Closes each once a frame has come due under it (and
+// was held, or was stepped), the top one first.
+class ErrorBoxWatch {
+public:
+    explicit ErrorBoxWatch(const TForm1& Window) : Window(Window) {
+        Poll.setInterval(5);
+        QObject::connect(&Poll, &QTimer::timeout, [this] { Look(); });
+        Poll.start();
+    }
+
+    int Shown = 0;
+    int MostAtOnce = 0;
+    int SteppedUnder = 0;
+    int NeverHeld = 0; // boxes closed on giving up: no frame came due under them
+
+private:
+    void Look() {
+        const int Showing = ErrorBoxesShowing();
+        MostAtOnce = std::max(MostAtOnce, Showing);
+        if (Showing == 0) {
+            Watching = false;
+            return;
+        }
+        if (!Watching) {
+            Watching = true;
+            Shown += 1;
+            FrameAtOpen = Window.FrameCount;
+            GiveUp.setRemainingTime(Patience);
+        }
+        const bool Stepped = Window.FrameCount != FrameAtOpen;
+        if (!Stepped && !Window.IdleCallHeld() && !GiveUp.hasExpired())
+            return;
+        SteppedUnder += Stepped;
+        NeverHeld += !Stepped && !Window.IdleCallHeld();
+        Watching = false;
+        qobject_cast<QMessageBox*>(QApplication::activeModalWidget())
+            ->button(QMessageBox::Ok)
+            ->click();
+    }
+
+    const TForm1& Window;
+    QTimer Poll;
+    bool Watching = false;
+    int FrameAtOpen = 0;
+    QDeadlineTimer GiveUp;
+};
+
+// What fails during a round, every time it runs.
+enum class Fault { FrameStep, Command };
+
+class ErrorBoxTest : public WindowTest, public testing::WithParamInterface<Fault> {};
+
+TEST_P(ErrorBoxTest, OneBoxAtATimeAndNoFrameWhileItShows) {
+    Start();
+    FailingSound Failing;
+    Window->SetSoundOutput(&Failing);
+    QTest::mouseClick(Window->Button1, Qt::LeftButton);
+    ASSERT_SOON(Window->FrameCount >= 2);
+    ErrorBoxWatch Watch(*Window);
+    switch (GetParam()) {
+    case Fault::FrameStep:
+        // Every hole flagged: each frame with a mole up plays the hit sound, which fails before
+        // the flags are cleared, so the next frame fails too.
+        Failing.FailPlays = std::numeric_limits<int>::max();
+        std::fill(std::begin(Window->HoleHit), std::end(Window->HoleHit), 1);
+        ASSERT_SOON(Watch.Shown >= 3);
+        Failing.FailPlays = 0;
+        break;
+    case Fault::Command:
+        // Switched on during a round, the sound is readied by the command, which fails.
+        Window->Sound->trigger();
+        Failing.FailPrepare = true;
+        Window->Sound->trigger();
+        EXPECT_EQ(Watch.Shown, 1);
+        break;
+    }
+    EXPECT_EQ(Watch.MostAtOnce, 1) << "an error box opened inside another";
+    EXPECT_EQ(Watch.SteppedUnder, 0) << "frames were stepped while an error box showed";
+    EXPECT_EQ(Watch.NeverHeld, 0);
+    const int Frame = Window->FrameCount;
+    ASSERT_SOON(Window->FrameCount >= Frame + 3);
+    EXPECT_FALSE(Window->IdleCallHeld());
+}
+
+INSTANTIATE_TEST_SUITE_P(ByWhatFails, ErrorBoxTest,
+                         testing::Values(Fault::FrameStep, Fault::Command),
+                         [](const testing::TestParamInfo<Fault>& Info) {
+                             return Info.param == Fault::FrameStep ? "FrameStep" : "Command";
+                         });
+
+TEST_F(WindowTest, AFailureWhileAnErrorBoxShowsGetsTheNextBox) {
+    // Records the error boxes as they are closed and how many showed at once. Under the first
+    // box a second failure is reported, from a handler of its own; the first box is closed
+    // once that handler is done.
+    QStringList Closed;
+    int MostAtOnce = 0;
+    bool Reported = false, ReportDone = false;
+    QTimer Watch;
+    Watch.setInterval(5);
+    QObject::connect(&Watch, &QTimer::timeout, [&] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Box)
+            return;
+        MostAtOnce = std::max(MostAtOnce, ErrorBoxesShowing());
+        if (!Reported) {
+            Reported = true;
+            QTimer::singleShot(0, [&] {
+                TApplication::ShowException(QStringLiteral("Second"));
+                ReportDone = true;
+            });
+            return;
+        }
+        if (Box->text() == QStringLiteral("First.") && !ReportDone)
+            return;
+        Closed << Box->text();
+        Box->button(QMessageBox::Ok)->click();
+    });
+    Watch.start();
+    TApplication::ShowException(QStringLiteral("First"));
+    ASSERT_SOON(ReportDone);
+    EXPECT_EQ(Closed, QStringList({QStringLiteral("First."), QStringLiteral("Second.")}));
+    EXPECT_EQ(MostAtOnce, 1);
+}
+
+// A start-up that fails shows its error and ends the program with a failure status, whatever was
+// thrown; one that does not ends with the loop's status.
+struct StartCase {
+    const char* Name;
+    std::function<int()> Run;
+    int Status;
+    const char* Shown; // nullptr: no box
+};
+
+void PrintTo(const StartCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class StartUpTest : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartUpTest, AFailedStartIsShownAndEndsInFailure) {
+    // Records every error box and closes it.
+    QStringList Shown;
+    QTimer Watch;
+    Watch.setInterval(5);
+    QObject::connect(&Watch, &QTimer::timeout, [&Shown] {
+        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(Box->windowTitle(), Utf8("ぽこりん"));
+            EXPECT_EQ(Box->icon(), QMessageBox::Critical);
+            Shown << Box->text();
+            Box->button(QMessageBox::Ok)->click();
+        }
+    });
+    Watch.start();
+    EXPECT_EQ(RunProgram(GetParam().Run), GetParam().Status);
+    EXPECT_EQ(Shown, GetParam().Shown ? QStringList{Utf8(GetParam().Shown)} : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByWhatHappens, StartUpTest,
+    testing::Values(StartCase{"Runs", [] { return 3; }, 3, nullptr},
+                    StartCase{"StandardError",
+                              []() -> int { throw std::runtime_error("ウィンドウを作れません"); },
+                              EXIT_FAILURE, "ウィンドウを作れません."},
+                    StartCase{"OtherThrow", []() -> int { throw 7; }, EXIT_FAILURE, ""}),
+    [](const testing::TestParamInfo<StartCase>& Info) { return std::string(Info.param.Name); });
 
 struct FullStopCase {
     const char* Message;
