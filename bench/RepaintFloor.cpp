@@ -3,6 +3,8 @@
 // figure: a 620 x 400 widget repainted from an image every 20 ms, optionally with the two
 // whole-field copies the game's frames make. Prints the CPU a frame, averaged over 500 frames.
 // Usage: repaint_floor [copies]   (on Xvfb or a desktop; not a test: it measures)
+#include "CpuTime.h"
+
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPaintEvent>
@@ -12,16 +14,8 @@
 #include <QtWidgets/QWidget>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
-
-double CpuMs() {
-    rusage Usage{};
-    getrusage(RUSAGE_SELF, &Usage);
-    return (Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) * 1e3 +
-           (Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e3;
-}
 
 class Field final : public QWidget {
 public:

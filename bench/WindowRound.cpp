@@ -2,6 +2,7 @@
 // One whole round in the real window, without presses, on whatever display Qt is given (Xvfb
 // for the figures): the CPU a frame costs, painting included, and how closely the frame periods
 // follow the pauses the frames asked for.
+#include "CpuTime.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -12,16 +13,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-double CpuMs() {
-    rusage Usage{};
-    getrusage(RUSAGE_SELF, &Usage);
-    return (Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) * 1e3 +
-           (Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e3;
-}
 
 // The pauses a round without presses asks for: the pause follows the moles appeared so far.
 long SumOfPauses(const TForm1& Form) {
@@ -30,8 +23,7 @@ long SumOfPauses(const TForm1& Form) {
         int Appeared = 0;
         for (int i = 0; i < MoleCount; ++i)
             Appeared += Form.MoleFrame[i] <= Frame;
-        constexpr int Pauses[] = {100, 80, 60, 40, 20};
-        Sum += Pauses[Appeared / 10 < 4 ? Appeared / 10 : 4];
+        Sum += FramePause(Appeared);
     }
     return Sum;
 }
