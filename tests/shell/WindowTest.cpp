@@ -3,6 +3,7 @@
 // commands, offscreen. Each test runs in a fresh current directory, where "Pokkel.ini" lives.
 #include "HiScoreFile.h"
 #include "PlayfieldView.h"
+#include "Printers.h"
 #include "StatusLine.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -217,8 +218,13 @@ TEST_P(StartStopTest, StartsAndStopsARound) {
     EXPECT_EQ(Sound.Over, 1);
 }
 
+std::string PressName(const testing::TestParamInfo<Press>& Info) {
+    constexpr const char* Names[] = {"Click", "Space", "Enter"};
+    return Names[static_cast<int>(Info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(ByEachWay, StartStopTest,
-                         testing::Values(Press::Click, Press::Space, Press::Enter));
+                         testing::Values(Press::Click, Press::Space, Press::Enter), PressName);
 
 TEST_F(WindowTest, ARoundRunsToItsEndAndRests) {
     Start();
@@ -254,8 +260,22 @@ TEST_P(PressTest, APressReachesTheHitTestInPlayfieldPixels) {
     QTest::mouseRelease(Window->Image1, GetParam(), {}, QPoint(320 + 30, 140 - 15));
 }
 
+std::string ButtonName(const testing::TestParamInfo<Qt::MouseButton>& Info) {
+    switch (Info.param) {
+    case Qt::LeftButton:
+        return "Left";
+    case Qt::RightButton:
+        return "Right";
+    case Qt::MiddleButton:
+        return "Middle";
+    default:
+        return "Button" + std::to_string(int(Info.param));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AnyButton, PressTest,
-                         testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+                         testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton),
+                         ButtonName);
 
 TEST_F(WindowTest, AHitDuringARoundPlaysTheSoundWhileItIsSwitchedOn) {
     Start();
@@ -449,9 +469,16 @@ TEST_P(MenuCloseTest, TheRoundStandsStillWhileTheMenuShowsAndGoesOnOnceItCloses)
     ExpectFramesGoOn();
 }
 
+std::string CloseByName(const testing::TestParamInfo<CloseBy>& Info) {
+    constexpr const char* Names[] = {"Hiding",          "Escape",  "ClickOnTheField",
+                                     "ClickOnTheTitle", "Command", "Alt"};
+    return Names[static_cast<int>(Info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(ByEachWay, MenuCloseTest,
                          testing::Values(CloseBy::Hiding, CloseBy::Escape, CloseBy::ClickOnTheField,
-                                         CloseBy::ClickOnTheTitle, CloseBy::Command, CloseBy::Alt));
+                                         CloseBy::ClickOnTheTitle, CloseBy::Command, CloseBy::Alt),
+                         CloseByName);
 
 TEST_F(MenuHoldTest, MovingFromOneMenuToTheNextKeepsTheRoundHeld) {
     StartRound();
@@ -626,6 +653,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FullStopCase{"ファイルがありません", "ファイルがありません."},
                     FullStopCase{"Done.", "Done."}, FullStopCase{"Stop!", "Stop!"},
                     FullStopCase{"(x)", "(x)"}, FullStopCase{"a,", "a,"}, FullStopCase{"a-", "a-"},
-                    FullStopCase{"a ", "a "}, FullStopCase{"line\n", "line\n"}));
+                    FullStopCase{"a ", "a "}, FullStopCase{"line\n", "line\n"}),
+    [](const auto& Info) { return NameOfText(Info.param.Message); });
 
 } // namespace
