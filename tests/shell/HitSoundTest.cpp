@@ -388,6 +388,10 @@ struct LengthCase {
     qint64 Milliseconds;
 };
 
+void PrintTo(const LengthCase& Case, std::ostream* Out) {
+    *Out << Case.Bytes << " bytes, " << Case.Milliseconds << " ms";
+}
+
 class SoundLengthTest : public testing::TestWithParam<LengthCase> {};
 
 TEST_P(SoundLengthTest, IsCountedInTheDeviceFormatWithoutWrapping) {

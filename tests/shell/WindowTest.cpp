@@ -218,13 +218,14 @@ TEST_P(StartStopTest, StartsAndStopsARound) {
     EXPECT_EQ(Sound.Over, 1);
 }
 
-std::string PressName(const testing::TestParamInfo<Press>& Info) {
+void PrintTo(Press Way, std::ostream* Out) {
     constexpr const char* Names[] = {"Click", "Space", "Enter"};
-    return Names[static_cast<int>(Info.param)];
+    *Out << Names[static_cast<int>(Way)];
 }
 
 INSTANTIATE_TEST_SUITE_P(ByEachWay, StartStopTest,
-                         testing::Values(Press::Click, Press::Space, Press::Enter), PressName);
+                         testing::Values(Press::Click, Press::Space, Press::Enter),
+                         [](const auto& Info) { return testing::PrintToString(Info.param); });
 
 TEST_F(WindowTest, ARoundRunsToItsEndAndRests) {
     Start();
@@ -469,16 +470,16 @@ TEST_P(MenuCloseTest, TheRoundStandsStillWhileTheMenuShowsAndGoesOnOnceItCloses)
     ExpectFramesGoOn();
 }
 
-std::string CloseByName(const testing::TestParamInfo<CloseBy>& Info) {
+void PrintTo(CloseBy Way, std::ostream* Out) {
     constexpr const char* Names[] = {"Hiding",          "Escape",  "ClickOnTheField",
                                      "ClickOnTheTitle", "Command", "Alt"};
-    return Names[static_cast<int>(Info.param)];
+    *Out << Names[static_cast<int>(Way)];
 }
 
 INSTANTIATE_TEST_SUITE_P(ByEachWay, MenuCloseTest,
                          testing::Values(CloseBy::Hiding, CloseBy::Escape, CloseBy::ClickOnTheField,
                                          CloseBy::ClickOnTheTitle, CloseBy::Command, CloseBy::Alt),
-                         CloseByName);
+                         [](const auto& Info) { return testing::PrintToString(Info.param); });
 
 TEST_F(MenuHoldTest, MovingFromOneMenuToTheNextKeepsTheRoundHeld) {
     StartRound();
@@ -639,6 +640,11 @@ struct FullStopCase {
     const char* Message;
     const char* Shown;
 };
+
+void PrintTo(const FullStopCase& Case, std::ostream* Out) {
+    *Out << testing::PrintToString(std::string(Case.Message)) << " shown as "
+         << testing::PrintToString(std::string(Case.Shown));
+}
 
 class FullStopTest : public testing::TestWithParam<FullStopCase> {};
 

@@ -47,7 +47,7 @@ inline void PrintTo(const QSize& S, std::ostream* Out) {
 }
 
 inline void PrintTo(const QRect& R, std::ostream* Out) {
-    *Out << "QRect(" << R.x() << ", " << R.y() << ", " << R.width() << " x " << R.height() << ")";
+    *Out << "QRect(" << R.x() << ", " << R.y() << ", " << R.width() << ", " << R.height() << ")";
 }
 
 // A parameterised test's name for a text: letters and digits as they are, other ASCII characters
