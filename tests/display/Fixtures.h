@@ -6,6 +6,12 @@
 #include "Surface.h"
 
 #include <cstdint>
+#include <ostream>
+
+// How GoogleTest prints a rectangle (right and bottom exclusive).
+inline void PrintTo(const Rect& R, std::ostream* Out) {
+    *Out << "Rect{" << R.Left << ", " << R.Top << ", " << R.Right << ", " << R.Bottom << "}";
+}
 
 namespace Fixture {
 

@@ -35,6 +35,10 @@ struct TextCase {
     uint32_t Ink, Paper;
 };
 
+void PrintTo(const TextCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class TextOutTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextOutTest, OpaqueCellsOfTheBrushWithLettersOfTheFontColour) {

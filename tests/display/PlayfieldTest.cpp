@@ -47,6 +47,10 @@ struct MoleCase {
     bool Squashed = false;    // the 60 x 60 mole in 80 x 20
 };
 
+void PrintTo(const MoleCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class DrawMoleTest : public ::testing::TestWithParam<MoleCase> {};
 
 TEST_P(DrawMoleTest, StampsExactlyTheStatesRectangle) {

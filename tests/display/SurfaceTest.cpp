@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,10 @@ const std::vector<Pair> RopPairs = {
     {0xffa5a5a5, 0xff5a5a5a},                           // complementary
     {0xff000000, 0xff000000}, {0xffffffff, 0xffffffff}, {0xff123456, 0xff654321},
 };
+
+void PrintTo(const RopCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class RopTest : public ::testing::TestWithParam<RopCase> {};
 
@@ -225,6 +230,11 @@ struct ClipCase {
     Rect Dest, Source;
 };
 
+void PrintTo(const ClipCase& Case, std::ostream* Out) {
+    *Out << Case.Name << ": " << testing::PrintToString(Case.Dest) << " from "
+         << testing::PrintToString(Case.Source);
+}
+
 class ClipTest : public ::testing::TestWithParam<ClipCase> {};
 
 TEST_P(ClipTest, PixelsOutsideEitherBitmapAreLeftAlone) {
@@ -400,6 +410,10 @@ struct EllipseCase {
     Rect Box;
 };
 
+void PrintTo(const EllipseCase& Case, std::ostream* Out) {
+    PrintTo(Case.Box, Out);
+}
+
 class EllipseShapeTest : public ::testing::TestWithParam<EllipseCase> {};
 
 TEST_P(EllipseShapeTest, SymmetricConvexOutlinedAndOfTheRightArea) {
@@ -439,7 +453,13 @@ INSTANTIATE_TEST_SUITE_P(Boxes, EllipseShapeTest,
                          ::testing::Values(EllipseCase{{20, 20, 100, 60}},
                                            EllipseCase{{5, 5, 6, 6}}, EllipseCase{{10, 10, 13, 30}},
                                            EllipseCase{{0, 0, 120, 80}},
-                                           EllipseCase{{30, 30, 71, 47}}));
+                                           EllipseCase{{30, 30, 71, 47}}),
+                         [](const auto& Info) {
+                             const Rect& B = Info.param.Box;
+                             return std::to_string(B.Right - B.Left) + "x" +
+                                    std::to_string(B.Bottom - B.Top) + "_At" +
+                                    std::to_string(B.Left) + "_" + std::to_string(B.Top);
+                         });
 
 TEST(Ellipse, ClearBrushOnlyOutlines) {
     const Surface S = DrawEllipse(100, 60, {10, 10, 90, 50}, clBlack, clBlack, BrushStyle::Clear);

@@ -47,7 +47,7 @@ TEST_P(PressBeforeStart, IsConsumedByMoleZeroInFrameTwo) {
     R.Start(S);
 
     R.Idle(); // frame 1: no mole up, the flag waits
-    EXPECT_EQ(R.Game.HoleHit[PressedHole], 1);
+    EXPECT_EQ(int{R.Game.HoleHit[PressedHole]}, 1);
     EXPECT_EQ(R.Game.MoleState[0], -1);
 
     const std::vector<Call> Frame2 = Frame(R);
@@ -66,6 +66,11 @@ struct TwoUpCase {
     int PressedMole;
     bool Mole0Hit, Mole1Hit;
 };
+
+void PrintTo(const TwoUpCase& C, std::ostream* Out) {
+    *Out << "press on mole " << C.PressedMole << (C.Mole0Hit ? ", mole 0 hit" : "")
+         << (C.Mole1Hit ? ", mole 1 hit" : "");
+}
 
 class TwoMolesUp : public testing::TestWithParam<TwoUpCase> {};
 
@@ -103,13 +108,13 @@ TEST(Flags, APressWithNoMoleUpWaitsForTheNextMole) {
     R.PressHole(S.Holes[1]);
     for (int F = 13; F < 18; ++F) {
         R.Idle();
-        ASSERT_EQ(R.Game.HoleHit[S.Holes[1]], 1) << "frame " << F;
+        ASSERT_EQ(int{R.Game.HoleHit[S.Holes[1]]}, 1) << "frame " << F;
     }
     const std::vector<Call> Frame18 = Frame(R);
     EXPECT_EQ(R.Game.FrameCount, 18);
     EXPECT_EQ(DrawnState(Frame18, 1), 13);
     EXPECT_EQ(R.Game.Score, 1);
-    EXPECT_EQ(R.Game.HoleHit[S.Holes[1]], 0);
+    EXPECT_EQ(int{R.Game.HoleHit[S.Holes[1]]}, 0);
 }
 
 TEST(Flags, AFrameWithAMoleUpClearsAPressThatMissed) {
@@ -119,7 +124,7 @@ TEST(Flags, AFrameWithAMoleUpClearsAPressThatMissed) {
     R.PressNowhere();
     R.PressHole(7); // mole 0 stands in hole 0
     R.Idle();
-    EXPECT_EQ(R.Game.HoleHit[7], 0);
+    EXPECT_EQ(int{R.Game.HoleHit[7]}, 0);
     EXPECT_EQ(R.Game.Score, 0);
     EXPECT_EQ(R.Game.MoleState[0], 3);
 }
@@ -160,14 +165,14 @@ TEST_P(HitInFrame, IsSquashedForFourFramesAndGoneSevenFramesAfterTheHit) {
     EXPECT_EQ(R.Game.Score, 1);
     Drawn.push_back(DrawnState(Calls, Mole));
     for (int F = HitFrame + 1; F <= HitFrame + 7; ++F) {
-        ASSERT_EQ(R.Game.Playing, 1) << "frame " << F;
+        ASSERT_EQ(int{R.Game.Playing}, 1) << "frame " << F;
         Drawn.push_back(DrawnState(Frame(R), Mole));
     }
     EXPECT_EQ(Drawn, (std::vector<int>{13, 14, 15, 16, 17, 18, 19, 20}));
     EXPECT_EQ(R.Game.Score, 1);
     if (Mole == MoleCount - 1) {
         // The last mole decides the end: 7..17 frames after it appeared.
-        EXPECT_EQ(R.Game.Playing, 0);
+        EXPECT_EQ(int{R.Game.Playing}, 0);
         EXPECT_EQ(R.Game.FrameCount, First + K + 6);
     }
 }
@@ -199,7 +204,7 @@ TEST(RoundEnd, WithoutPressesEndsTenFramesAfterTheLastMole) {
         EXPECT_EQ(G.Score, 0);
         EXPECT_EQ(G.HiScore, 7);
         EXPECT_EQ(G.AppearedCount, 50);
-        EXPECT_EQ(G.GameOverPending, 1);
+        EXPECT_EQ(int{G.GameOverPending}, 1);
         for (int i = 0; i < MoleCount; ++i)
             EXPECT_GE(G.MoleState[i], 20) << "mole " << i;
         EXPECT_EQ(R.Host.Count(Op::GameOver), 0);
@@ -219,11 +224,11 @@ TEST(RoundEnd, OnlyTheLastTenMolesAreLookedAt) {
     Rig R;
     R.Start(Schedule{});
     R.StepUntil(R.Game.MoleFrame[49] + 9);
-    ASSERT_EQ(R.Game.Playing, 1);
+    ASSERT_EQ(int{R.Game.Playing}, 1);
     // An earlier mole still short of 20 would not hold the round open.
     R.Game.MoleState[0] = 13;
     R.Idle();
-    EXPECT_EQ(R.Game.Playing, 0);
+    EXPECT_EQ(int{R.Game.Playing}, 0);
     EXPECT_EQ(R.Game.MoleState[0], 14);
 }
 
@@ -246,7 +251,7 @@ TEST_P(AfterStop, MolesFreezeGameOverIsDrawnOnceThenIdleLeavesDoneAlone) {
     EXPECT_TRUE(R.Idle(DoneIn));
     const std::vector<Call> Expected = {{Op::GameOver}, {Op::Status, 3, 0, R.Game.AppearedCount}};
     EXPECT_EQ(R.Host.Since(Mark), Expected);
-    EXPECT_EQ(R.Game.GameOverPending, 0);
+    EXPECT_EQ(int{R.Game.GameOverPending}, 0);
 
     Mark = R.Mark();
     for (int i = 0; i < 3; ++i)
@@ -304,6 +309,10 @@ TEST(GameOver, AStartBeforeTheNextIdleCallSkipsIt) {
 struct HiScoreCase {
     int Before, Hits, After;
 };
+
+void PrintTo(const HiScoreCase& C, std::ostream* Out) {
+    *Out << "high score " << C.Before << ", " << C.Hits << " hits, then " << C.After;
+}
 
 class HiScoreRule : public testing::TestWithParam<HiScoreCase> {};
 
@@ -364,7 +373,7 @@ TEST_P(Sound, PlaysOnlyWhenOnButTheHitScoresEitherWay) {
     R.Idle();
     EXPECT_EQ(R.Game.Score, 1);
     EXPECT_EQ(R.Game.MoleState[0], 13);
-    EXPECT_EQ(R.Host.Count(Op::Sound), GetParam());
+    EXPECT_EQ(R.Host.Count(Op::Sound), int{GetParam()});
 }
 
 INSTANTIATE_TEST_SUITE_P(OnOff, Sound, testing::Values(uint8_t{1}, uint8_t{0}),
@@ -426,6 +435,10 @@ TEST(Pacing, EveryFramePausesByTheMolesAppearedSoFar) {
 struct PaceStep {
     int NthMole, Before, From;
 };
+
+void PrintTo(const PaceStep& P, std::ostream* Out) {
+    *Out << "mole " << P.NthMole << ": " << P.Before << " ms, then " << P.From << " ms";
+}
 
 class PaceSteps : public testing::TestWithParam<PaceStep> {};
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,38 @@ struct Call {
 
     bool operator==(const Call&) const = default;
 };
+
+// How GoogleTest prints calls, so that a failed comparison of call lists reads Draw(5, 3).
+// (The game's flags are uint8_t, which it would print as characters: the tests compare them as
+// int{Flag}.)
+inline void PrintTo(Op What, std::ostream* Out) {
+    constexpr const char* Names[] = {"Restore", "Draw",  "Present", "GameOver", "Status",
+                                     "Caption", "Sound", "Pause",   "Install"};
+    *Out << Names[static_cast<int>(What)];
+}
+
+inline void PrintTo(const Call& C, std::ostream* Out) {
+    PrintTo(C.What, Out);
+    switch (C.What) {
+    case Op::Draw:
+        *Out << "(hole " << C.A << ", state " << C.B << ")";
+        break;
+    case Op::Status:
+        *Out << "(hi " << C.A << ", score " << C.B << ", appeared " << C.C << ")";
+        break;
+    case Op::Caption:
+        *Out << "(\"" << C.Text << "\")";
+        break;
+    case Op::Sound:
+        *Out << "(score " << C.A << ")";
+        break;
+    case Op::Pause:
+        *Out << "(" << C.A << " ms)";
+        break;
+    default:
+        break;
+    }
+}
 
 class RecordingHost final : public GameHost {
 public:

@@ -6,6 +6,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -30,6 +31,10 @@ constexpr Offset Edges[] = {
     {29, -44, true}, {-29, 14, true},
 };
 
+void PrintTo(const Offset& O, std::ostream* Out) {
+    *Out << "(" << O.DX << ", " << O.DY << (O.Inside ? ") inside" : ") outside");
+}
+
 class HitBoxEdge : public testing::TestWithParam<std::tuple<int, Offset>> {};
 
 TEST_P(HitBoxEdge, SetsOnlyTheFlagOfAHoleWhoseBoxHoldsThePress) {
@@ -38,7 +43,7 @@ TEST_P(HitBoxEdge, SetsOnlyTheFlagOfAHoleWhoseBoxHoldsThePress) {
     std::fill(R.Game.HoleHit, R.Game.HoleHit + HoleCount, 1); // every press rewrites all twelve
     R.Game.Image1MouseDown(R.Game.HoleX[Hole] + O.DX, R.Game.HoleY[Hole] + O.DY);
     for (int h = 0; h < HoleCount; ++h)
-        EXPECT_EQ(R.Game.HoleHit[h], h == Hole && O.Inside) << "flag " << h;
+        EXPECT_EQ(int{R.Game.HoleHit[h]}, int{h == Hole && O.Inside}) << "flag " << h;
     EXPECT_TRUE(R.Host.Calls.empty()) << "a press only records; the frame step judges it";
 }
 
@@ -77,7 +82,7 @@ TEST(HitBox, PressesFarOutsideTheFieldClearEveryFlag) {
     Rig R;
     for (const auto& P : Far) {
         R.PressHole(0);
-        ASSERT_EQ(R.Game.HoleHit[0], 1);
+        ASSERT_EQ(int{R.Game.HoleHit[0]}, 1);
         R.Game.Image1MouseDown(P[0], P[1]);
         EXPECT_EQ(FlagsSet(R.Game), 0) << "(" << P[0] << ", " << P[1] << ")";
     }
@@ -88,7 +93,7 @@ TEST(HitBox, TheLatestPressWins) {
     R.PressHole(3);
     R.PressHole(9);
     for (int h = 0; h < HoleCount; ++h)
-        EXPECT_EQ(R.Game.HoleHit[h], h == 9) << "flag " << h;
+        EXPECT_EQ(int{R.Game.HoleHit[h]}, int{h == 9}) << "flag " << h;
 }
 
 } // namespace

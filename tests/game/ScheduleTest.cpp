@@ -48,6 +48,10 @@ struct ExtremeCase {
     int32_t LastFrame;
 };
 
+void PrintTo(const ExtremeCase& C, std::ostream* Out) {
+    *Out << "spread draws " << C.SpreadDraw << ", last frame " << C.LastFrame;
+}
+
 class ScheduleExtremes : public testing::TestWithParam<ExtremeCase> {};
 
 TEST_P(ScheduleExtremes, LastFrameReachesItsBoundExactly) {
@@ -143,14 +147,14 @@ TEST(WindowCreation, SetsTheInitialMembersAndTheHoleTable) {
     constexpr int Y[HoleCount] = {100, 50, 50, 100, 200, 140, 260, 200, 300, 350, 350, 300};
     Rig R;
     const MoleGame& G = R.Game;
-    EXPECT_EQ(G.Playing, 0);
-    EXPECT_EQ(G.GameOverPending, 0);
+    EXPECT_EQ(int{G.Playing}, 0);
+    EXPECT_EQ(int{G.GameOverPending}, 0);
     EXPECT_EQ(G.HiScore, 0);
-    EXPECT_EQ(G.SoundOn, 1);
+    EXPECT_EQ(int{G.SoundOn}, 1);
     for (int h = 0; h < HoleCount; ++h) {
         EXPECT_EQ(G.HoleX[h], X[h]) << "hole " << h;
         EXPECT_EQ(G.HoleY[h], Y[h]) << "hole " << h;
-        EXPECT_EQ(G.HoleHit[h], 0);
+        EXPECT_EQ(int{G.HoleHit[h]}, 0);
     }
     // Nothing is drawn before the first Start: every state is 0, not -1.
     for (int i = 0; i < MoleCount; ++i)
@@ -173,17 +177,17 @@ TEST(StartRound, ResetsTheRoundButKeepsHiScoreFlagsAndPendingGameOver) {
     S.Holes[0] = 6; // a different schedule this time
     R.Start(S);
     const MoleGame& G = R.Game;
-    EXPECT_EQ(G.Playing, 1);
+    EXPECT_EQ(int{G.Playing}, 1);
     EXPECT_EQ(G.FrameCount, 0);
     EXPECT_EQ(G.AppearedCount, 0);
     EXPECT_EQ(G.Score, 0);
     EXPECT_EQ(G.HiScore, 1);
-    EXPECT_EQ(G.GameOverPending, 1) << "Start leaves the owed game-over flag alone";
+    EXPECT_EQ(int{G.GameOverPending}, 1) << "Start leaves the owed game-over flag alone";
     EXPECT_EQ(G.MoleHole[0], 6);
     for (int i = 0; i < MoleCount; ++i)
         EXPECT_EQ(G.MoleState[i], -1) << "mole " << i;
     for (int h = 0; h < HoleCount; ++h)
-        EXPECT_EQ(G.HoleHit[h], h == 4) << "hole " << h;
+        EXPECT_EQ(int{G.HoleHit[h]}, int{h == 4}) << "hole " << h;
     // The status line is rebuilt after the reset, so it shows score 00 and 50 to come.
     const std::vector<Call> Expected = {
         {Op::Caption, 0, 0, 0, "終了"}, {Op::Status, 1, 0, 0}, {Op::Install}};
@@ -198,8 +202,8 @@ TEST(StopRound, SetsTheFlagsAndCaptionAndNothingElse) {
     const int32_t FrameBefore = R.Game.FrameCount, AppearedBefore = R.Game.AppearedCount;
     const std::size_t Mark = R.Mark();
     R.Game.StopRound();
-    EXPECT_EQ(R.Game.Playing, 0);
-    EXPECT_EQ(R.Game.GameOverPending, 1);
+    EXPECT_EQ(int{R.Game.Playing}, 0);
+    EXPECT_EQ(int{R.Game.GameOverPending}, 1);
     EXPECT_EQ(R.Host.Since(Mark), (std::vector<Call>{{Op::Caption, 0, 0, 0, "スタート"}}));
     EXPECT_EQ(R.Game.FrameCount, FrameBefore);
     EXPECT_EQ(R.Game.AppearedCount, AppearedBefore);

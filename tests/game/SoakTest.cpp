@@ -122,7 +122,7 @@ TEST(Soak, RandomPlayersNeverBreakTheRules) {
                 ASSERT_GE(Game.MoleState[i], 20) << "mole " << i;
             ASSERT_EQ(Host.LastCaption, "Start");
         }
-        ASSERT_EQ(Game.GameOverPending, 1);
+        ASSERT_EQ(int{Game.GameOverPending}, 1);
 
         // Now and then the player starts again before the game-over screen could be drawn.
         if (P.Below(8) == 0) {

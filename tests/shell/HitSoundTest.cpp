@@ -7,6 +7,7 @@
 #include "HitSound.h"
 
 #include "MixerLibrary.h"
+#include "Printers.h"
 #include "WavBytes.h"
 #include "WavCheck.h"
 
@@ -348,12 +349,32 @@ TEST_P(WithoutTheMixerTest, EveryRoundIsSilentAndNothingIsSaid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missing, WithoutTheMixerTest,
-                         testing::Values("libpokkel-no-such-mixer.so.0", "libasound.so.2"));
+                         testing::Values("libpokkel-no-such-mixer.so.0", "libasound.so.2"),
+                         [](const auto& Info) {
+                             // The library's name in camel case: LibasoundSo2.
+                             std::string Name;
+                             bool Upper = true;
+                             for (const char* C = Info.param; *C; ++C) {
+                                 const bool Lower = *C >= 'a' && *C <= 'z';
+                                 if (!Lower && !(*C >= 'A' && *C <= 'Z') &&
+                                     !(*C >= '0' && *C <= '9')) {
+                                     Upper = true;
+                                     continue;
+                                 }
+                                 Name += Upper && Lower ? char(*C - 'a' + 'A') : *C;
+                                 Upper = false;
+                             }
+                             return Name;
+                         });
 
 struct LengthCase {
     uint32_t Bytes;
     qint64 Milliseconds;
 };
+
+void PrintTo(const LengthCase& Case, std::ostream* Out) {
+    *Out << Case.Bytes << " bytes, " << Case.Milliseconds << " ms";
+}
 
 class SoundLengthTest : public testing::TestWithParam<LengthCase> {};
 
@@ -362,11 +383,11 @@ TEST_P(SoundLengthTest, IsCountedInTheDeviceFormatWithoutWrapping) {
 }
 
 // 44100 frames of 4 bytes a second.
-INSTANTIATE_TEST_SUITE_P(ByLength, SoundLengthTest,
-                         testing::Values(LengthCase{0, 0}, LengthCase{4 * 44100, 1000},
-                                         LengthCase{4 * 44100 + 3, 1000},
-                                         LengthCase{4 * 44100 * 100, 100000},
-                                         LengthCase{4294967295u, 24347887}));
+INSTANTIATE_TEST_SUITE_P(
+    ByLength, SoundLengthTest,
+    testing::Values(LengthCase{0, 0}, LengthCase{4 * 44100, 1000}, LengthCase{4 * 44100 + 3, 1000},
+                    LengthCase{4 * 44100 * 100, 100000}, LengthCase{4294967295u, 24347887}),
+    [](const auto& Info) { return "Bytes" + std::to_string(Info.param.Bytes); });
 
 // ---- What may reach the mixer: a mixer that records, and files named aite.wav ----
 

@@ -3,6 +3,7 @@
 // the whole control shows the field stretched to the device's pixels by nearest neighbour, and
 // a press anywhere lands on the field pixel shown under it.
 #include "PlayfieldView.h"
+#include "Printers.h"
 #include "Surface.h"
 
 #include <QtGui/QMouseEvent>

@@ -66,7 +66,7 @@ TEST(StartTest, TheMixerAndTheBackBufferWaitForTheFirstRound) {
     // A round with the sound switched off wants nothing, nor does switching it on between rounds.
     Window.Sound->trigger();
     Window.Button1->click();
-    ASSERT_EQ(Window.Playing, 1);
+    ASSERT_EQ(int{Window.Playing}, 1);
     EXPECT_EQ(Window.Field.Image3.Width(), 620) << "a round without its back buffer";
     Window.Button1->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Window.Playing == 0; }, Patience));

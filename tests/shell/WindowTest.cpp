@@ -3,6 +3,7 @@
 // commands, offscreen. Each test runs in a fresh current directory, where "Pokkel.ini" lives.
 #include "HiScoreFile.h"
 #include "PlayfieldView.h"
+#include "Printers.h"
 #include "StatusLine.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -233,8 +234,14 @@ TEST_P(StartStopTest, StartsAndStopsARound) {
     EXPECT_EQ(Sound.Over, 1);
 }
 
+void PrintTo(Press Way, std::ostream* Out) {
+    constexpr const char* Names[] = {"Click", "Space", "Enter"};
+    *Out << Names[static_cast<int>(Way)];
+}
+
 INSTANTIATE_TEST_SUITE_P(ByEachWay, StartStopTest,
-                         testing::Values(Press::Click, Press::Space, Press::Enter));
+                         testing::Values(Press::Click, Press::Space, Press::Enter),
+                         [](const auto& Info) { return testing::PrintToString(Info.param); });
 
 TEST_F(WindowTest, ARoundRunsToItsEndAndRests) {
     Start();
@@ -270,8 +277,22 @@ TEST_P(PressTest, APressReachesTheHitTestInPlayfieldPixels) {
     QTest::mouseRelease(Window->Image1, GetParam(), {}, QPoint(320 + 30, 140 - 15));
 }
 
+std::string ButtonName(const testing::TestParamInfo<Qt::MouseButton>& Info) {
+    switch (Info.param) {
+    case Qt::LeftButton:
+        return "Left";
+    case Qt::RightButton:
+        return "Right";
+    case Qt::MiddleButton:
+        return "Middle";
+    default:
+        return "Button" + std::to_string(int(Info.param));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AnyButton, PressTest,
-                         testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+                         testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton),
+                         ButtonName);
 
 TEST_F(WindowTest, AHitDuringARoundPlaysTheSoundWhileItIsSwitchedOn) {
     Start();
@@ -551,9 +572,16 @@ TEST_P(MenuCloseTest, TheRoundStandsStillWhileTheMenuShowsAndGoesOnOnceItCloses)
     ExpectFramesGoOn();
 }
 
+void PrintTo(CloseBy Way, std::ostream* Out) {
+    constexpr const char* Names[] = {"Hiding",          "Escape",  "ClickOnTheField",
+                                     "ClickOnTheTitle", "Command", "Alt"};
+    *Out << Names[static_cast<int>(Way)];
+}
+
 INSTANTIATE_TEST_SUITE_P(ByEachWay, MenuCloseTest,
                          testing::Values(CloseBy::Hiding, CloseBy::Escape, CloseBy::ClickOnTheField,
-                                         CloseBy::ClickOnTheTitle, CloseBy::Command, CloseBy::Alt));
+                                         CloseBy::ClickOnTheTitle, CloseBy::Command, CloseBy::Alt),
+                         [](const auto& Info) { return testing::PrintToString(Info.param); });
 
 TEST_F(MenuHoldTest, MovingFromOneMenuToTheNextKeepsTheRoundHeld) {
     StartRound();
@@ -938,6 +966,11 @@ struct FullStopCase {
     const char* Shown;
 };
 
+void PrintTo(const FullStopCase& Case, std::ostream* Out) {
+    *Out << testing::PrintToString(std::string(Case.Message)) << " shown as "
+         << testing::PrintToString(std::string(Case.Shown));
+}
+
 class FullStopTest : public testing::TestWithParam<FullStopCase> {};
 
 TEST_P(FullStopTest, IsAddedAfterLettersDigitsAndJapanese) {
@@ -951,6 +984,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FullStopCase{"ファイルがありません", "ファイルがありません."},
                     FullStopCase{"Done.", "Done."}, FullStopCase{"Stop!", "Stop!"},
                     FullStopCase{"(x)", "(x)"}, FullStopCase{"a,", "a,"}, FullStopCase{"a-", "a-"},
-                    FullStopCase{"a ", "a "}, FullStopCase{"line\n", "line\n"}));
+                    FullStopCase{"a ", "a "}, FullStopCase{"line\n", "line\n"}),
+    [](const auto& Info) { return NameOfText(Info.param.Message); });
 
 } // namespace
