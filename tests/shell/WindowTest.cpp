@@ -31,16 +31,6 @@
 #include <stdexcept>
 #include <string>
 
-// Rectangles and sizes read as QRect(x, y, w x h) and QSize(w, h) in a failure.
-void PrintTo(const QRect& Rect, std::ostream* Out) {
-    *Out << "QRect(" << Rect.x() << ", " << Rect.y() << ", " << Rect.width() << " x "
-         << Rect.height() << ")";
-}
-
-void PrintTo(const QSize& Size, std::ostream* Out) {
-    *Out << "QSize(" << Size.width() << ", " << Size.height() << ")";
-}
-
 namespace {
 
 constexpr int Patience = 20000; // ms; a loaded machine may be slow, a broken window never ends
