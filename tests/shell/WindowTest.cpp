@@ -115,7 +115,7 @@ protected:
     void RunRoundToItsEnd() {
         for (int Frame = 0; Window->Playing == 1 && Frame < 2000; ++Frame)
             Window->IdleCall();
-        ASSERT_EQ(Window->Playing, 0);
+        ASSERT_EQ(int{Window->Playing}, 0);
     }
 
     QTemporaryDir Folder;
@@ -208,14 +208,14 @@ protected:
 TEST_P(StartStopTest, StartsAndStopsARound) {
     Start();
     PressButton();
-    EXPECT_EQ(Window->Playing, 1);
+    EXPECT_EQ(int{Window->Playing}, 1);
     EXPECT_EQ(Window->Button1->text(), Utf8("終了"));
     EXPECT_EQ(Window->Panel1->text(), Status());
     EXPECT_EQ(Sound.Prepared, 1);
     ASSERT_SOON(Window->FrameCount >= 2);
 
     PressButton();
-    EXPECT_EQ(Window->Playing, 0);
+    EXPECT_EQ(int{Window->Playing}, 0);
     EXPECT_EQ(Window->Button1->text(), Utf8("スタート"));
     // The game-over screen is drawn by the next idle call, and then nothing runs.
     ASSERT_SOON(Window->GameOverPending == 0);
@@ -246,7 +246,7 @@ TEST_F(WindowTest, ARoundRunsToItsEndAndRests) {
 
     // Another round starts from the button as the first did.
     QTest::mouseClick(Window->Button1, Qt::LeftButton);
-    EXPECT_EQ(Window->Playing, 1);
+    EXPECT_EQ(int{Window->Playing}, 1);
     EXPECT_EQ(Window->Button1->text(), Utf8("終了"));
 }
 
@@ -259,11 +259,11 @@ TEST_P(PressTest, APressReachesTheHitTestInPlayfieldPixels) {
     // Just inside hole 5's hit box, in the field's own pixels, which the control shows 1:1.
     QTest::mousePress(Window->Image1, GetParam(), {}, QPoint(320 + 29, 140 - 15));
     for (int Hole = 0; Hole < HoleCount; ++Hole)
-        EXPECT_EQ(Window->HoleHit[Hole], Hole == 5 ? 1 : 0) << "hole " << Hole;
+        EXPECT_EQ(int{Window->HoleHit[Hole]}, Hole == 5 ? 1 : 0) << "hole " << Hole;
     QTest::mouseRelease(Window->Image1, GetParam(), {}, QPoint(320 + 29, 140 - 15));
 
     QTest::mousePress(Window->Image1, GetParam(), {}, QPoint(320 + 30, 140 - 15));
-    EXPECT_EQ(Window->HoleHit[5], 0);
+    EXPECT_EQ(int{Window->HoleHit[5]}, 0);
     QTest::mouseRelease(Window->Image1, GetParam(), {}, QPoint(320 + 30, 140 - 15));
 }
 
@@ -347,7 +347,7 @@ TEST_F(WindowTest, TheSoundSwitchTogglesItsMark) {
     Start();
     for (const bool On : {false, true, false}) {
         Window->Sound->trigger();
-        EXPECT_EQ(Window->SoundOn, On ? 1 : 0);
+        EXPECT_EQ(int{Window->SoundOn}, On ? 1 : 0);
         EXPECT_EQ(Window->Sound->isChecked(), On);
     }
 }
@@ -376,7 +376,7 @@ TEST_F(WindowTest, TheRoundGoesOnBehindTheVersionDialog) {
     EXPECT_TRUE(FramesWentOn);
     EXPECT_FALSE(AboutBox->isVisible());
     EXPECT_EQ(AboutBox->result(), QDialog::Accepted);
-    EXPECT_EQ(Window->Playing, 1);
+    EXPECT_EQ(int{Window->Playing}, 1);
 
     // Hidden, not destroyed: it opens again where it was left.
     AboutBox->move(AboutBox->pos() + QPoint(13, 7));
@@ -551,7 +551,7 @@ TEST_P(MenuCloseTest, TheRoundStandsStillWhileTheMenuShowsAndGoesOnOnceItCloses)
     case CloseBy::Command:
         QTest::mouseClick(Window->N2, Qt::LeftButton, {},
                           Window->N2->actionGeometry(Window->Sound).center());
-        EXPECT_EQ(Window->SoundOn, 0);
+        EXPECT_EQ(int{Window->SoundOn}, 0);
         break;
     case CloseBy::Alt:
         QTest::keyClick(Window->N2, Qt::Key_Alt);
@@ -752,7 +752,7 @@ TEST_F(WindowTest, AnErrorInAHandlerIsShownAsPlainTextAndTheProgramGoesOn) {
     ASSERT_SOON(Window->FrameCount > Frame);
     EXPECT_FALSE(Window->Button1->isDown());
     QTest::mouseClick(Window->Button1, Qt::LeftButton);
-    EXPECT_EQ(Window->Playing, 0);
+    EXPECT_EQ(int{Window->Playing}, 0);
 }
 
 TEST_F(WindowTest, AnErrorInAFrameIsShownAndTheRoundGoesOn) {
