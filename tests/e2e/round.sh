@@ -108,10 +108,13 @@ read_only() {
             cp "$GAME" "$XD_TMP/shared/"
             GAME=$XD_TMP/shared/$(basename "$GAME")
         fi
-        if [[ ${LSAN_OPTIONS-} =~ suppressions=([^:]*) ]]; then
+        # (suppressions=, not the end of print_suppressions=)
+        if [[ :${LSAN_OPTIONS-} =~ :suppressions=([^:]*) ]]; then
             cp "${BASH_REMATCH[1]}" "$XD_TMP/shared/lsan.supp"
             chmod 0644 "$XD_TMP/shared/lsan.supp"
-            export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[0]}/suppressions=$XD_TMP/shared/lsan.supp}
+            LSAN_OPTIONS=:$LSAN_OPTIONS
+            LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[0]}/:suppressions=$XD_TMP/shared/lsan.supp}
+            export LSAN_OPTIONS=${LSAN_OPTIONS#:}
         fi
         # The Wayland socket's directory is the user's own.
         [[ $XD_SERVER == wayland ]] && chown -R nobody:nogroup "$XD_TMP/runtime"

@@ -192,6 +192,12 @@ _xd_wayland_client() { # RUNTIME_DIRECTORY
     xd_game_env=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET"
         XDG_RUNTIME_DIR="$1" QT_WAYLAND_DECORATION=bradient QT_QPA_PLATFORMTHEME=
         QT_SCALE_FACTOR="$XD_SCALE" SDL_AUDIODRIVER=dummy)
+    # Under the leak checker: Qt's EGL set-up loads Mesa's driver and unloads it again, and what
+    # it leaves behind would be blamed on an unknown module, past every suppression, unless the
+    # allocations' stacks are unwound in full.
+    if [[ -n ${ASAN_OPTIONS-} ]]; then
+        xd_game_env+=(ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0")
+    fi
 }
 
 # xd_start_server bare|x11|wayland|mutter
