@@ -167,8 +167,10 @@ xd_start_mutter() {
     local runtime=$XD_TMP/runtime bus
     mkdir -m 0700 "$runtime"
     XD_WAYLAND_SOCKET=pokkel-e2e-$$
-    # The daemon forks once it listens, and prints its address and its pid.
-    dbus-daemon --session --fork --nosyslog --print-address=1 --print-pid=1 >"$XD_TMP/bus" ||
+    # The daemon forks once it listens, and prints its address and its pid; its socket lies in
+    # the scratch directory, which goes even if the daemon does not leave tidily.
+    dbus-daemon --session --address="unix:path=$runtime/bus" --fork --nosyslog \
+        --print-address=1 --print-pid=1 >"$XD_TMP/bus" ||
         xd_die "dbus-daemon did not start"
     mapfile -t bus <"$XD_TMP/bus"
     BUS_PID=${bus[1]-}
