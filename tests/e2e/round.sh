@@ -123,7 +123,7 @@ read_only() {
     start_game "$dir" "${prefix[@]}"
 
     xd_park_pointer
-    "$PROBE" save "$SCREEN" "$XD_TMP/before-box.png" 2>/dev/null || xd_die "no picture of the screen"
+    xd_still_picture "$XD_TMP/before-box.png"
     xd_menu 1 1 2 # ファイル › ハイスコア記録
     xd_until "$XD_TIMEOUT" "the message box" _box_shown
     xd_log "message box shown"

@@ -344,6 +344,14 @@ xd_look() {
     read -r HOLES MODE SUM <<<"$out"
 }
 
+# xd_still_picture FILE: saves a picture of the screen once nothing moves on it any more (a
+# compositor draws the cursor where the pointer went a little later): one look right after the
+# picture finds it unchanged.
+_xd_still() {
+    "$PROBE" save "$SCREEN" "$1" 2>/dev/null && ! "$PROBE" changed "$SCREEN" "$1" 0 0 0 0 >/dev/null 2>&1
+}
+xd_still_picture() { xd_until "$XD_TIMEOUT" "a still screen" _xd_still "$1"; }
+
 xd_click() { # X Y on SCREEN
     xdotool mousemove --window "$SCREEN" "$1" "$2" click 1
 }
