@@ -255,7 +255,8 @@ public:
     std::string Path;
 };
 
-// A started program; one still running when this goes is killed and reaped.
+// A started program; one still running when this goes is killed and reaped. No signal is ever
+// sent to a pid that is not a started child's (kill(-1) would reach every process).
 class Child {
 public:
     Child(const std::vector<std::string>& Command, const std::string& Folder) {
@@ -279,16 +280,16 @@ public:
         }
     }
     ~Child() {
-        if (Pid > 0) {
-            kill(Pid, SIGKILL);
-            waitpid(Pid, nullptr, 0);
-        }
+        Signal(SIGKILL);
+        Reap(EndLimit);
     }
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
     // How the program ended, or nothing while it runs.
     std::optional<std::string> Ended() {
+        if (Pid <= 0)
+            return "earlier";
         int Status;
         if (waitpid(Pid, &Status, WNOHANG) != Pid)
             return std::nullopt;
@@ -298,17 +299,52 @@ public:
         return "with exit status " + std::to_string(WEXITSTATUS(Status));
     }
 
+    // Asks the program to end, kills it when it has not after EndLimit (a program may catch
+    // SIGTERM and carry on), and returns what it used.
     rusage Terminate() {
-        kill(Pid, SIGTERM);
-        rusage Usage{};
-        int Status;
-        while (wait4(Pid, &Status, 0, &Usage) < 0 && errno == EINTR) {
+        Signal(SIGTERM);
+        std::optional<rusage> Usage = Reap(EndLimit);
+        if (!Usage) {
+            Signal(SIGKILL);
+            Usage = Reap(EndLimit);
         }
-        Pid = -1;
-        return Usage;
+        if (!Usage)
+            throw std::runtime_error("a program did not end on SIGTERM nor on SIGKILL");
+        return *Usage;
     }
 
     pid_t Pid;
+
+private:
+    // How long a program may take to end once asked.
+    static constexpr auto EndLimit = 10s;
+
+    void Signal(int Number) {
+        if (Pid > 0)
+            kill(Pid, Number);
+    }
+
+    // Waits up to Limit for the program to end; its resource use once it has.
+    std::optional<rusage> Reap(Clock::duration Limit) {
+        const Clock::time_point End = Clock::now() + Limit;
+        while (Pid > 0) {
+            rusage Usage{};
+            int Status;
+            const pid_t Got = wait4(Pid, &Status, WNOHANG, &Usage);
+            if (Got == Pid) {
+                Pid = -1;
+                return Usage;
+            }
+            if (Got < 0 && errno != EINTR) {
+                Pid = -1; // not our child any more: nothing left to wait for or to signal
+                return std::nullopt;
+            }
+            if (Clock::now() >= End)
+                return std::nullopt;
+            std::this_thread::sleep_for(5ms);
+        }
+        return std::nullopt;
+    }
 };
 
 struct Figures {

@@ -1,30 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldLook.h"
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-struct Hole {
-    int x, y;
-};
-
-// The game's hole centres, in field pixels: a copy of its own, as an outside observer's.
-constexpr std::array<Hole, 12> Holes{{{70, 100},
-                                      {230, 50},
-                                      {390, 50},
-                                      {550, 100},
-                                      {150, 200},
-                                      {320, 140},
-                                      {320, 260},
-                                      {490, 200},
-                                      {70, 300},
-                                      {230, 350},
-                                      {390, 350},
-                                      {550, 300}}};
 
 constexpr double Pi = 3.14159265358979323846;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +15,24 @@ constexpr int FieldWidth = 620;
 constexpr int FieldHeight = 400;
 constexpr int FieldFirstRow = 1;
 constexpr int FieldLastColumn = 618;
+
+struct Hole {
+    int x, y;
+};
+
+// The game's hole centres, in field pixels: the probe's own copy, as an outside observer's.
+constexpr std::array<Hole, 12> Holes{{{70, 100},
+                                      {230, 50},
+                                      {390, 50},
+                                      {550, 100},
+                                      {150, 200},
+                                      {320, 140},
+                                      {320, 260},
+                                      {490, 200},
+                                      {70, 300},
+                                      {230, 350},
+                                      {390, 350},
+                                      {550, 300}}};
 
 // A picture seen through the field's coordinates: field pixel (x, y) is the device pixel whose
 // centre the window's scale factor maps it to, from the field's device origin.

@@ -28,6 +28,8 @@
 //                                  whether the field at (X, Y) is the reference enlarged by
 //                                  SCALE pixel for pixel; prints what differs
 //   save SCREEN PICTURE.png
+//   holes                          "X Y" per hole: its centre in field pixels, in the game's
+//                                  order (needs no screen)
 //
 // The exit status is 0 when the answer could be given (for scaled: the field matched), 1 when
 // not (for example while the window is not yet painted), 2 on a usage error.
@@ -40,6 +42,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -202,6 +205,12 @@ int Save(WId Window, const QString& File) {
     return Picture && Picture->save(File) ? 0 : 1;
 }
 
+int PrintHoles() {
+    for (const Hole& H : Holes)
+        std::printf("%d %d\n", H.x, H.y);
+    return 0;
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: pokkel_screenprobe [-s SCALE] field SCREEN REFERENCE.png\n"
                          "       pokkel_screenprobe [-s SCALE] locate SCREEN REFERENCE.png\n"
@@ -215,13 +224,19 @@ int Usage() {
                          "       pokkel_screenprobe changed SCREEN BEFORE.png LEFT TOP WIDTH "
                          "HEIGHT\n"
                          "       pokkel_screenprobe -s SCALE scaled SCREEN X Y REFERENCE.png\n"
-                         "       pokkel_screenprobe save SCREEN PICTURE.png\n");
+                         "       pokkel_screenprobe save SCREEN PICTURE.png\n"
+                         "       pokkel_screenprobe holes\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any connection to a display, which neither needs.
+    if (argc == 2 && std::strcmp(argv[1], "holes") == 0)
+        return PrintHoles();
+    if (argc < 4) // every other command has at least three words
+        return Usage();
     QGuiApplication App(argc, argv);
     QStringList Args = App.arguments().mid(1);
     double Scale = 1.0;

@@ -108,10 +108,13 @@ read_only() {
             cp "$GAME" "$XD_TMP/shared/"
             GAME=$XD_TMP/shared/$(basename "$GAME")
         fi
-        if [[ ${LSAN_OPTIONS-} =~ suppressions=([^:]*) ]]; then
+        # (suppressions=, not the end of print_suppressions=)
+        if [[ :${LSAN_OPTIONS-} =~ :suppressions=([^:]*) ]]; then
             cp "${BASH_REMATCH[1]}" "$XD_TMP/shared/lsan.supp"
             chmod 0644 "$XD_TMP/shared/lsan.supp"
-            export LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[0]}/suppressions=$XD_TMP/shared/lsan.supp}
+            LSAN_OPTIONS=:$LSAN_OPTIONS
+            LSAN_OPTIONS=${LSAN_OPTIONS/${BASH_REMATCH[0]}/:suppressions=$XD_TMP/shared/lsan.supp}
+            export LSAN_OPTIONS=${LSAN_OPTIONS#:}
         fi
         # The Wayland socket's directory is the user's own.
         [[ $XD_SERVER == wayland ]] && chown -R nobody:nogroup "$XD_TMP/runtime"
@@ -120,7 +123,7 @@ read_only() {
     start_game "$dir" "${prefix[@]}"
 
     xd_park_pointer
-    "$PROBE" save "$SCREEN" "$XD_TMP/before-box.png" 2>/dev/null || xd_die "no picture of the screen"
+    xd_still_picture "$XD_TMP/before-box.png"
     xd_menu 1 1 2 # ファイル › ハイスコア記録
     xd_until "$XD_TIMEOUT" "the message box" _box_shown
     xd_log "message box shown"

@@ -9,16 +9,20 @@
 #   x11      Xvfb with the openbox window manager: the whole screen is grabbed
 #   wayland  Weston nested in Xvfb, the game a Wayland client: Weston's output window is
 #            grabbed and driven; the game's window, menus and dialogs are found in it by pixels
+#   mutter   the same with GNOME's compositor, Mutter, nested in Xvfb
 # In every case SCREEN is the X window the probe grabs, and the coordinates the probe answers
-# are those of SCREEN, which the clicks use as they are.
+# are those of SCREEN, which the clicks use as they are. XD_SERVER is what the game speaks
+# (bare, x11 or wayland), XD_COMPOSITOR the Wayland compositor (weston or mutter).
 #
-# Needs: PROBE (the pokkel_screenprobe binary), XD_TMP (a scratch directory).
+# Needs: PROBE (the pokkel_screenprobe binary), XD_TMP (a scratch directory). A missing tool
+# ends the script with status 77 (skipped), naming the package that brings it.
 
 XD_TIMEOUT=${XD_TIMEOUT:-60} # seconds for any single condition
 XD_SCREEN_SIZE=${XD_SCREEN_SIZE:-1024x768}
-XD_SERVER=bare
+XD_SERVER=bare XD_COMPOSITOR=
 XD_SCALE=1
-XVFB_PID= WM_PID= WESTON_PID= GAME_PID=
+XD_SKIPPED=77
+XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID=
 
 xd_log() { echo "[$(date +%T)] $*" >&2; }
 xd_die() {
@@ -30,18 +34,26 @@ xd_die() {
         echo "--- the game's output:" >&2
         tail -n 40 "$XD_TMP/game.log" >&2
     fi
-    if [[ -s $XD_TMP/weston.log ]]; then
-        echo "--- Weston's log:" >&2
-        tail -n 40 "$XD_TMP/weston.log" >&2
+    if [[ -n $XD_COMPOSITOR && -s $XD_TMP/$XD_COMPOSITOR.log ]]; then
+        echo "--- $XD_COMPOSITOR's log:" >&2
+        tail -n 40 "$XD_TMP/$XD_COMPOSITOR.log" >&2
     fi
     exit 1
+}
+
+# xd_need COMMAND PACKAGE: skips (status 77) where COMMAND is missing; nothing is installed here.
+xd_need() {
+    command -v "$1" >/dev/null && return 0
+    xd_log "SKIP: $1 is not installed; it comes with the Debian package $2, which" \
+        "tools/install-deps test installs with the rest of what the suite needs"
+    exit "$XD_SKIPPED"
 }
 
 # xd_shot NAME: with XD_SHOTS set to a directory, saves the screen there as SERVER-NAME.png.
 xd_shot() {
     [[ -n ${XD_SHOTS-} ]] || return 0
     mkdir -p "$XD_SHOTS"
-    "$PROBE" save "$SCREEN" "$XD_SHOTS/$XD_SERVER-$1.png" 2>/dev/null || true
+    "$PROBE" save "$SCREEN" "$XD_SHOTS/${XD_COMPOSITOR:-$XD_SERVER}-$1.png" 2>/dev/null || true
 }
 
 # xd_until SECONDS DESCRIPTION COMMAND...: runs COMMAND until it succeeds.
@@ -69,8 +81,9 @@ xd_until_quiet() {
 }
 
 xd_start_xvfb() {
-    command -v Xvfb >/dev/null || "$(dirname "${BASH_SOURCE[0]}")/../../tools/install-deps" test ||
-        xd_die "Xvfb is missing and could not be installed"
+    xd_need Xvfb xvfb
+    xd_need xdotool xdotool
+    xd_need xwininfo x11-utils
     local fdfile=$XD_TMP/displayfd
     : >"$fdfile"
     # -displayfd picks a free display number and writes it once the server is ready;
@@ -90,7 +103,7 @@ _xd_wm_running() {
 }
 
 xd_start_openbox() {
-    command -v openbox >/dev/null || xd_die "openbox is not installed"
+    xd_need openbox openbox
     openbox --sm-disable >"$XD_TMP/openbox.log" 2>&1 &
     WM_PID=$!
     xd_until "$XD_TIMEOUT" "openbox to manage the screen" _xd_wm_running
@@ -110,7 +123,7 @@ _xd_weston_window() {
 # animations: a window caught zooming and fading in would give a dimmed, shrunken picture of the
 # field to compare every later look with.
 xd_start_weston() {
-    command -v weston >/dev/null || xd_die "weston is not installed"
+    xd_need weston weston
     local runtime=$XD_TMP/runtime
     mkdir -m 0700 "$runtime"
     XD_WAYLAND_SOCKET=pokkel-e2e-$$
@@ -129,28 +142,81 @@ EOF
         --socket="$XD_WAYLAND_SOCKET" --idle-time=0 --config="$XD_TMP/weston.ini" \
         --width="${XD_SCREEN_SIZE%x*}" --height="${XD_SCREEN_SIZE#*x}" \
         --log="$XD_TMP/weston.log" >>"$XD_TMP/weston.log" 2>&1 &
-    WESTON_PID=$!
+    COMPOSITOR_PID=$!
     xd_until "$XD_TIMEOUT" "Weston's socket" test -S "$runtime/$XD_WAYLAND_SOCKET"
     xd_until "$XD_TIMEOUT" "Weston's output window" _xd_weston_window
-    # XTest's keys go to the window with the X focus: Weston's.
-    xdotool windowfocus "$SCREEN"
-    xd_game_env=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET"
-        XDG_RUNTIME_DIR="$runtime" QT_WAYLAND_DECORATION=bradient QT_QPA_PLATFORMTHEME=
-        QT_SCALE_FACTOR="$XD_SCALE" SDL_AUDIODRIVER=dummy)
-    xd_log "Weston runs, pid $WESTON_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET"
+    _xd_wayland_client "$runtime"
+    xd_log "Weston runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET"
 }
 
-# xd_start_server bare|x11|wayland
+# Mutter's output window, by its name: sets SCREEN.
+_xd_mutter_window() {
+    SCREEN=$(xwininfo -root -children 2>/dev/null |
+        sed -n 's/^ *\(0x[0-9a-f]*\) "mutter": .*/\1/p' | head -n 1)
+    [[ -n $SCREEN ]]
+}
+
+# Mutter in a window of its own on the Xvfb (its nested mode, the output sized by its debug
+# variable), a Wayland compositor only (no Xwayland), with a private runtime directory and
+# socket. It stops at start-up without a session bus, so it gets a private one; GNOME's default
+# settings rather than the user's; no animations (see Weston's). No GNOME Shell: no panel, and
+# the background is Mutter's own dark blue.
+xd_start_mutter() {
+    xd_need mutter mutter
+    xd_need dbus-daemon dbus-daemon
+    local runtime=$XD_TMP/runtime bus
+    mkdir -m 0700 "$runtime"
+    XD_WAYLAND_SOCKET=pokkel-e2e-$$
+    # The daemon forks once it listens, and prints its address and its pid; its socket lies in
+    # the scratch directory, which goes even if the daemon does not leave tidily.
+    dbus-daemon --session --address="unix:path=$runtime/bus" --fork --nosyslog \
+        --print-address=1 --print-pid=1 >"$XD_TMP/bus" ||
+        xd_die "dbus-daemon did not start"
+    mapfile -t bus <"$XD_TMP/bus"
+    BUS_PID=${bus[1]-}
+    [[ $BUS_PID =~ ^[0-9]+$ && $BUS_PID -gt 1 && -n ${bus[0]} ]] ||
+        xd_die "dbus-daemon printed no address and pid: ${bus[*]}"
+    env XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="${bus[0]}" GSETTINGS_BACKEND=memory \
+        MUTTER_DEBUG_DUMMY_MODE_SPECS="$XD_SCREEN_SIZE" MUTTER_DEBUG_DISABLE_ANIMATIONS=1 \
+        mutter --nested --wayland --no-x11 --wayland-display="$XD_WAYLAND_SOCKET" \
+        >"$XD_TMP/mutter.log" 2>&1 &
+    COMPOSITOR_PID=$!
+    xd_until "$XD_TIMEOUT" "Mutter's socket" test -S "$runtime/$XD_WAYLAND_SOCKET"
+    xd_until "$XD_TIMEOUT" "Mutter's output window" _xd_mutter_window
+    _xd_wayland_client "$runtime"
+    xd_log "Mutter runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
+}
+
+# The compositor's output window takes the keys, and the game is started as its client.
+_xd_wayland_client() { # RUNTIME_DIRECTORY
+    # XTest's keys go to the window with the X focus: the compositor's.
+    xdotool windowfocus "$SCREEN"
+    xd_game_env=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET"
+        XDG_RUNTIME_DIR="$1" QT_WAYLAND_DECORATION=bradient QT_QPA_PLATFORMTHEME=
+        QT_SCALE_FACTOR="$XD_SCALE" SDL_AUDIODRIVER=dummy)
+    # Under the leak checker: Qt's EGL set-up loads Mesa's driver and unloads it again, and what
+    # it leaves behind would be blamed on an unknown module, past every suppression, unless the
+    # allocations' stacks are unwound in full.
+    if [[ -n ${ASAN_OPTIONS-} ]]; then
+        xd_game_env+=(ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0")
+    fi
+}
+
+# xd_start_server bare|x11|wayland|mutter
 xd_start_server() {
-    XD_SERVER=$1
+    case $1 in
+    bare | x11) XD_SERVER=$1 XD_COMPOSITOR= ;;
+    wayland) XD_SERVER=wayland XD_COMPOSITOR=weston ;;
+    mutter) XD_SERVER=wayland XD_COMPOSITOR=mutter ;;
+    *) xd_die "unknown server $1" ;;
+    esac
     xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR="$XD_SCALE"
         SDL_AUDIODRIVER=dummy)
     xd_start_xvfb
-    case $XD_SERVER in
-    bare) ;;
+    case $1 in
     x11) xd_start_openbox ;;
     wayland) xd_start_weston ;;
-    *) xd_die "unknown server $XD_SERVER" ;;
+    mutter) xd_start_mutter ;;
     esac
 }
 
@@ -158,7 +224,7 @@ xd_start_server() {
 # program may catch SIGTERM and never act on it). Its status is no failure, even under set -e
 # in a trap.
 _xd_end() { # PID
-    [[ -n $1 ]] && kill "$1" 2>/dev/null || return 0
+    [[ $1 =~ ^[0-9]+$ ]] && (($1 > 1)) && kill "$1" 2>/dev/null || return 0
     local end=$((SECONDS + 10))
     while kill -0 "$1" 2>/dev/null && ((SECONDS < end)); do
         sleep 0.05
@@ -170,10 +236,11 @@ _xd_end() { # PID
 xd_stop() {
     _xd_end "${XD_WATCH_PID-}"
     _xd_end "$GAME_PID"
-    _xd_end "$WESTON_PID"
+    _xd_end "$COMPOSITOR_PID"
+    _xd_end "$BUS_PID"
     _xd_end "$WM_PID"
     _xd_end "$XVFB_PID"
-    GAME_PID= WESTON_PID= WM_PID= XVFB_PID=
+    GAME_PID= COMPOSITOR_PID= BUS_PID= WM_PID= XVFB_PID=
     return 0
 }
 
@@ -221,7 +288,8 @@ XD_SCALE100=100
 
 # xd_field [SCREEN]: finds the empty field -> FIELD_X FIELD_Y (device pixels of SCREEN), REF
 # (its picture), FRAME_X FRAME_Y FRAME_W FRAME_H (the light window around it), MENU_TOP and
-# MENU_HEIGHT (the menu bar), and starts the probe that answers every look.
+# MENU_HEIGHT (the menu bar), xd_hole_xy (the holes), and starts the probe that answers every
+# look.
 xd_field() {
     [[ -n ${1-} ]] && SCREEN=$1
     XD_SCALE100=$(awk -v s="$XD_SCALE" 'BEGIN { printf "%d", s * 100 + 0.5 }')
@@ -232,12 +300,22 @@ xd_field() {
     # done so by the time of the look: the screen's corner is off the centred window.
     xdotool mousemove 0 0
     xd_until "$XD_TIMEOUT" "the pointer in the corner" eval '[[ $(xdotool getmouselocation) == "x:0 y:0 "* ]]'
-    xd_until "$XD_TIMEOUT" "the empty field with twelve holes" \
-        "${XD_PROBE[@]}" field "$SCREEN" "$REF" >"$XD_TMP/field" 2>/dev/null
+    _xd_field_at=
+    xd_until "$XD_TIMEOUT" "the empty field with twelve holes, twice at the same place" _xd_field_settled
     read -r FIELD_X FIELD_Y <"$XD_TMP/field"
     xd_frame
+    ((${#xd_hole_xy[@]})) || xd_holes
     xd_log "playfield at ($FIELD_X, $FIELD_Y) of the screen, window frame ${FRAME_W}x$FRAME_H at ($FRAME_X, $FRAME_Y), menu bar $MENU_HEIGHT high"
     xd_start_watch
+}
+
+# Mutter shows a new window for a frame in the screen's corner before it places it: the field
+# counts as found when two looks in a row find it at the same place.
+_xd_field_settled() {
+    local was=$_xd_field_at
+    "${XD_PROBE[@]}" field "$SCREEN" "$REF" >"$XD_TMP/field" 2>/dev/null || return 1
+    _xd_field_at=$(<"$XD_TMP/field")
+    [[ $_xd_field_at == "$was" ]]
 }
 
 # xd_frame: measures the light window around the field, and so the menu bar.
@@ -266,28 +344,49 @@ xd_look() {
     read -r HOLES MODE SUM <<<"$out"
 }
 
+# xd_still_picture FILE: saves a picture of the screen once nothing moves on it any more (a
+# compositor draws the cursor where the pointer went a little later): one look right after the
+# picture finds it unchanged.
+_xd_still() {
+    "$PROBE" save "$SCREEN" "$1" 2>/dev/null && ! "$PROBE" changed "$SCREEN" "$1" 0 0 0 0 >/dev/null 2>&1
+}
+xd_still_picture() { xd_until "$XD_TIMEOUT" "a still screen" _xd_still "$1"; }
+
 xd_click() { # X Y on SCREEN
     xdotool mousemove --window "$SCREEN" "$1" "$2" click 1
 }
 
 # Somewhere off the window for the pointer, so that the cursor never sits on a hole (on
-# Wayland the compositor draws it into the picture).
+# Wayland the compositor draws it into the picture). On Wayland the bottom right corner, when
+# the main window leaves it free: Mutter puts a window without a parent, such as the version
+# dialog, in the top left corner, whose frame the cursor would break.
 xd_park_pointer() {
     if [[ -z ${XD_PARK-} ]]; then
+        local far="$((${XD_SCREEN_SIZE%x*} - 30)) $((${XD_SCREEN_SIZE#*x} - 30))"
         if [[ $XD_SERVER == bare ]]; then
             eval "$(xdotool getwindowgeometry --shell --prefix XD_WIN_ "$WIN")"
             if ((XD_WIN_X > 20 && XD_WIN_Y > 20)); then XD_PARK="2 2"; else XD_PARK="1020 765"; fi
+        elif [[ $XD_SERVER == wayland ]] && ((FRAME_X + FRAME_W < ${far% *} - 10 &&
+            FRAME_Y + FRAME_H < ${far#* } - 10)); then
+            XD_PARK=$far
         elif ((FRAME_Y > 40 && FRAME_X > 40)); then
             XD_PARK="2 2"
         else
-            XD_PARK="$((${XD_SCREEN_SIZE%x*} - 30)) $((${XD_SCREEN_SIZE#*x} - 30))"
+            XD_PARK=$far
         fi
     fi
     xdotool mousemove $XD_PARK
 }
 
-xd_hole_xy=(70 100 230 50 390 50 550 100 150 200 320 140 320 260 490 200 70 300 230 350 390 350 550 300)
-xd_click_hole() { # HOLE: presses on the middle of its hit box
+# The holes' centres in field pixels, "X Y" for each, as the probe knows them.
+xd_holes() {
+    local all
+    all=$("$PROBE" holes) || xd_die "the screen probe does not tell the holes"
+    read -r -d '' -a xd_hole_xy <<<"$all" || true
+    ((${#xd_hole_xy[@]} == 24)) || xd_die "the screen probe tells ${#xd_hole_xy[@]} numbers for the holes, not 24"
+}
+xd_hole_xy=()
+xd_click_hole() { # HOLE: presses on a mole up in it, in the middle of the hit box above the hole
     xd_click $((FIELD_X + $(xd_px "${xd_hole_xy[2 * $1]}"))) \
         $((FIELD_Y + $(xd_px $((xd_hole_xy[2 * $1 + 1] - 15)))))
     xd_park_pointer
