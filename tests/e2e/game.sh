@@ -116,6 +116,21 @@ ensure_round() {
     xd_until "$XD_TIMEOUT" "a mole up" _mole_up
 }
 
+_round_over() { xd_look && [[ $MODE == over ]]; }
+
+# new_round: a round from its first mole, so that a scenario's next steps happen during it
+# (a round lasts about half a minute; a slow machine may spend that much on a few steps).
+new_round() {
+    xd_until "$XD_TIMEOUT" "a look at the field" xd_look
+    if [[ $MODE != over ]]; then
+        xd_click_start # 終了
+        xd_until "$XD_TIMEOUT" "GAME OVER after Stop" _round_over
+    fi
+    xd_click_start
+    xd_until "$XD_TIMEOUT" "a mole up" _mole_up
+    xd_log "a new round started"
+}
+
 # --- The version dialog ---
 
 # On X11 it is a window of its own; on Wayland a light-framed window of its size on the screen.

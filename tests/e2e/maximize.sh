@@ -131,7 +131,9 @@ maximize() {
         still_running "the maximize button of the main window" "$size"
     fi
 
-    ensure_round
+    # The dialog covers the middle of the field, where GAME OVER would tell that the round
+    # ended: its steps run at the start of a round of their own.
+    new_round
     open_dialog
     check_dialog() {
         dialog_still_there "$1"
