@@ -23,7 +23,8 @@
 //   frames SCREEN WIDTH HEIGHT     "LEFT TOP" of every light-edged rectangle of that size
 //   changed SCREEN BEFORE.png LEFT TOP WIDTH HEIGHT
 //                                  "LEFT TOP WIDTH HEIGHT" around every pixel that differs
-//                                  from the picture saved before, outside the given rectangle
+//                                  from the picture saved before, outside the given rectangle;
+//                                  status 1 when nothing changed, 2 when there is no picture
 //   scaled SCREEN X Y REFERENCE.png
 //                                  whether the field at (X, Y) is the reference enlarged by
 //                                  SCALE pixel for pixel; prints what differs
@@ -171,7 +172,7 @@ int ChangedArea(WId Window, const QString& Before, const QRect& Ignored) {
     const QImage Old = QImage(Before).convertToFormat(QImage::Format_RGB32);
     const auto Picture = Grab(Window);
     if (Old.isNull() || !Picture || Old.size() != Picture->size())
-        return 1;
+        return 2; // not "nothing changed"
     QRect Area;
     for (int y = 0; y < Old.height(); ++y)
         for (int x = 0; x < Old.width(); ++x)

@@ -39,7 +39,9 @@ stop_game() {
 game_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
 
 exit_game() {
-    xd_menu 1 2 2 # ファイル › 終了
+    # ファイル › 終了: the game may be gone before its menu is seen closing.
+    xd_open_menu 1
+    xd_click $((POPUP_X + POPUP_W / 2)) $((POPUP_Y + POPUP_H * 3 / 4))
     xd_until "$XD_TIMEOUT" "the game to end" game_ended
     local status=0
     wait "$GAME_PID" || status=$?

@@ -85,7 +85,10 @@ _box_shown() {
 }
 _box_gone() {
     if [[ $XD_SERVER == wayland ]]; then
-        ! _box_area >/dev/null
+        # Status 1: nothing changed (2: no picture to tell by).
+        local status=0
+        _box_area >/dev/null || status=$?
+        ((status == 1))
     else
         ! xd_window "$GAME_PID" "$APP_TITLE" >/dev/null
     fi
@@ -136,7 +139,8 @@ read_only() {
     xdotool key Return
     xd_until "$XD_TIMEOUT" "the message box to close" _box_gone
     if [[ $XD_SERVER != wayland ]]; then
-        WIN=$(xd_window "$GAME_PID" "$MAIN_TITLE") || xd_die "the main window is gone"
+        # (Awaited: the window manager may still be giving the main window back its focus.)
+        xd_find_window "$GAME_PID" "$MAIN_TITLE"
     fi
     exit_game
 }
