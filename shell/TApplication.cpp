@@ -2,7 +2,6 @@
 #include "TApplication.h"
 
 #include <QtWidgets/QMessageBox>
-#include <algorithm>
 #include <exception>
 
 namespace {
@@ -57,11 +56,10 @@ void TApplication::ShowException(const QString& Message) {
 }
 
 bool TApplication::ErrorBoxShowing() {
-    const QWidgetList Windows = QApplication::topLevelWidgets();
-    return std::any_of(Windows.begin(), Windows.end(), [](const QWidget* Window) {
-        const auto* Box = qobject_cast<const QMessageBox*>(Window);
-        return Box && Box->isVisible() && Box->icon() == QMessageBox::Critical;
-    });
+    // An error box is modal, and while it shows every other window is blocked: nothing can open
+    // above it, so the topmost modal window tells. (Asked every frame: no list is built.)
+    const auto* Box = qobject_cast<const QMessageBox*>(QApplication::activeModalWidget());
+    return Box && Box->icon() == QMessageBox::Critical;
 }
 
 void TApplication::ShowException(const std::exception_ptr& Error) {

@@ -21,7 +21,7 @@ public:
     static void ShowException(const QString& Message);
     // The box for an exception caught from a handler.
     static void ShowException(const std::exception_ptr& Error);
-    // Whether an error box shows: asked of Qt, among the top-level windows.
+    // Whether an error box shows: asked of Qt, as the topmost modal window.
     static bool ErrorBoxShowing();
 
     // An exception thrown by an event handler is shown and the event counts as handled.
