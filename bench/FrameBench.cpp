@@ -36,7 +36,7 @@ BENCHMARK(BM_Floor);
 void BM_Frame(benchmark::State& State) {
     Playfield Field;
     Field.PaintHoles(HoleCentreX, HoleCentreY);
-    Field.ReadyBackBuffer();
+    Field.ReadyFrameBuffers();
     for (auto _ : State) {
         Field.RestoreBackBuffer();
         for (const MoleUp& M : Moles)
@@ -100,7 +100,7 @@ BENCHMARK(BM_FrameQPainter);
 void BM_StretchToDevice(benchmark::State& State) {
     Playfield Field;
     Field.PaintHoles(HoleCentreX, HoleCentreY);
-    Field.ReadyBackBuffer();
+    Field.ReadyFrameBuffers();
     Field.PresentBackBuffer();
     const double Scale = double(State.range(0)) / 100;
     const int W = int(FieldWidth * Scale + 0.5), Hgt = int(FieldHeight * Scale + 0.5);

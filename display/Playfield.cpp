@@ -4,6 +4,7 @@
 #include "Artwork.h"
 
 #include <QtCore/QString>
+#include <utility>
 
 namespace {
 
@@ -28,7 +29,7 @@ Surface LoadOr(const char* Path, int Width, int Height) {
 
 } // namespace
 
-Playfield::Playfield() : Image1(FieldWidth, FieldHeight, BackgroundWidth) {
+Playfield::Playfield() {
     RegisterArtwork();
     Image2 = LoadOr(Artwork::Background, BackgroundWidth, 480);
     Image4 = LoadOr(Artwork::Sprite, 60, 61);
@@ -40,26 +41,60 @@ void Playfield::PaintHoles(const int32_t (&HoleX)[HoleCount], const int32_t (&Ho
     Image2.BrushKind = BrushStyle::Solid;
     for (int h = 0; h < HoleCount; ++h)
         Image2.Ellipse(HoleX[h] - 40, HoleY[h] - 20, HoleX[h] + 40, HoleY[h] + 20);
+    // Until a round makes Image1, the background with its holes is the field shown.
+    if (Image1.Width() == 0)
+        return;
     Image1.CopyMode = SRCCOPY;
     const Rect Field{0, 0, Image1.Width(), Image1.Height()};
     Image1.CopyRect(Field, Image2, Field);
+    Unshown.AddWholeField();
 }
 
-void Playfield::ReadyBackBuffer() {
-    if (Image3.Width() == 0)
+void Playfield::ReadyFrameBuffers() {
+    if (Image1.Width() == 0) {
+        const Rect Field{0, 0, FieldWidth, FieldHeight};
+        Surface Made(FieldWidth, FieldHeight, BackgroundWidth);
+        Made.CopyRect(Field, Image2, Field);
+        Image1 = std::move(Made);
+        Unshown.AddWholeField();
+    }
+    if (Image3.Width() == 0) {
         Image3 = Surface(FieldWidth, FieldHeight, BackgroundWidth);
+        Stamped.AddWholeField();
+    }
 }
 
 void Playfield::RestoreBackBuffer() {
     Image3.CopyMode = SRCCOPY;
-    const Rect Field{0, 0, Image1.Width(), Image1.Height()};
-    Image3.CopyRect(Field, Image2, Field);
+    if (Stamped.WholeField()) {
+        const Rect Field{0, 0, Image1.Width(), Image1.Height()};
+        Image3.CopyRect(Field, Image2, Field);
+    } else {
+        for (const Rect& Area : Stamped)
+            Image3.CopyRect(Area, Image2, Area);
+    }
+    // The moles erased here leave the screen with the next present.
+    Unshown.Add(Stamped);
+    Stamped.Clear();
 }
 
-void Playfield::PresentBackBuffer() {
+Rect Playfield::PresentBackBuffer() {
     Image1.CopyMode = SRCCOPY;
-    const Rect Field{0, 0, Image1.Width(), Image1.Height()};
-    Image1.CopyRect(Field, Image3, Field);
+    if (Unshown.WholeField()) {
+        const Rect Field{0, 0, Image1.Width(), Image1.Height()};
+        Image1.CopyRect(Field, Image3, Field);
+    } else {
+        for (const Rect& Area : Unshown)
+            Image1.CopyRect(Area, Image3, Area);
+    }
+    const Rect Changed = Unshown.Bounds();
+    Unshown.Clear();
+    return Changed;
+}
+
+void Playfield::ComposeWholeNextFrame() {
+    Stamped.AddWholeField();
+    Unshown.AddWholeField();
 }
 
 bool Playfield::MoleRects(int X, int Y, int State, Rect& Dest, Rect& Source) {
@@ -91,6 +126,8 @@ void Playfield::DrawMole(int X, int Y, int State) {
     // The mask clears the mole's shape to black and inverts the rest; the sprite, XORed on top,
     // puts the mole into the black and turns the inverted rest back (a white sprite pixel undoes
     // the inversion exactly, a near-white one leaves only the lowest bits flipped).
+    Stamped.Add(Dest);
+    Unshown.Add(Dest);
     Image3.CopyMode = SRCERASE;
     Image3.CopyRect(Dest, Image5, Source);
     Image3.CopyMode = SRCINVERT;
@@ -98,6 +135,9 @@ void Playfield::DrawMole(int X, int Y, int State) {
 }
 
 void Playfield::DrawGameOver(int ClientWidth, int ClientHeight) {
+    ReadyFrameBuffers();
+    // Image1 is no longer the back buffer's last frame.
+    Unshown.AddWholeField();
     Image1.CopyMode = SRCCOPY;
     const Rect Client{0, 0, ClientWidth, ClientHeight};
     Image1.CopyRect(Client, Image2, Client);

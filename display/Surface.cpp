@@ -431,6 +431,10 @@ void Stretch(const StretchJob& J, Op Apply) {
 } // namespace
 
 void Surface::CopyRect(Rect Dest, const Surface& Source, Rect SourceRect) {
+    CopyRect(Dest, Source, SourceRect, {0, 0, W, H});
+}
+
+void Surface::CopyRect(Rect Dest, const Surface& Source, Rect SourceRect, Rect Within) {
     const long long DW = (long long)Dest.Right - Dest.Left, DH = (long long)Dest.Bottom - Dest.Top;
     const long long SW = (long long)SourceRect.Right - SourceRect.Left;
     const long long SH = (long long)SourceRect.Bottom - SourceRect.Top;
@@ -439,20 +443,23 @@ void Surface::CopyRect(Rect Dest, const Surface& Source, Rect SourceRect) {
     if (&Source == this) {
         // A copy within one surface reads the picture as it was before the copy.
         const Surface Before = *this;
-        CopyRect(Dest, Before, SourceRect);
+        CopyRect(Dest, Before, SourceRect, Within);
         return;
     }
+    // What may be written: Within, inside the bitmap.
+    const long long ClipLeft = std::max(0, Within.Left), ClipTop = std::max(0, Within.Top);
+    const long long ClipRight = std::min(W, Within.Right), ClipBottom = std::min(H, Within.Bottom);
     const uint32_t Code = RopCode(CopyMode);
     const uint32_t Pattern = BrushKind == BrushStyle::Solid ? BrushColor : clWhite;
 
     if (DW == SW && DH == SH) {
         // One to one: clip both rectangles against both bitmaps, then whole rows.
-        const long long First = std::max({0LL, -(long long)Dest.Left, -(long long)SourceRect.Left});
+        const long long First = std::max({0LL, ClipLeft - Dest.Left, -(long long)SourceRect.Left});
         const long long Last =
-            std::min({DW, W - (long long)Dest.Left, Source.W - (long long)SourceRect.Left});
-        const long long Top = std::max({0LL, -(long long)Dest.Top, -(long long)SourceRect.Top});
+            std::min({DW, ClipRight - Dest.Left, Source.W - (long long)SourceRect.Left});
+        const long long Top = std::max({0LL, ClipTop - Dest.Top, -(long long)SourceRect.Top});
         const long long Bottom =
-            std::min({DH, H - (long long)Dest.Top, Source.H - (long long)SourceRect.Top});
+            std::min({DH, ClipBottom - Dest.Top, Source.H - (long long)SourceRect.Top});
         if (First >= Last || Top >= Bottom)
             return;
         long long Count = Last - First, Rows = Bottom - Top;
@@ -502,10 +509,10 @@ void Surface::CopyRect(Rect Dest, const Surface& Source, Rect SourceRect) {
     Job.SourceTop = SourceRect.Top;
     Job.SW = SW;
     Job.SH = SH;
-    Job.FirstCol = std::max(0LL, -(long long)Dest.Left);
-    Job.LastCol = std::min(DW, W - (long long)Dest.Left);
-    Job.FirstRow = std::max(0LL, -(long long)Dest.Top);
-    Job.LastRow = std::min(DH, H - (long long)Dest.Top);
+    Job.FirstCol = std::max(0LL, ClipLeft - Dest.Left);
+    Job.LastCol = std::min(DW, ClipRight - Dest.Left);
+    Job.FirstRow = std::max(0LL, ClipTop - Dest.Top);
+    Job.LastRow = std::min(DH, ClipBottom - Dest.Top);
     if (Job.FirstCol >= Job.LastCol || Job.FirstRow >= Job.LastRow)
         return;
     switch (Code) {

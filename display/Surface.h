@@ -83,6 +83,9 @@ public:
     // rectangles copy nothing. A copy within one surface reads it as it was before (and, unlike
     // the others, allocates).
     void CopyRect(Rect Dest, const Surface& Source, Rect SourceRect);
+    // The same copy, writing only the destination pixels inside Within: each gets what the whole
+    // copy gives it, so a picture can be brought up to date a part at a time.
+    void CopyRect(Rect Dest, const Surface& Source, Rect SourceRect, Rect Within);
 
     // The ellipse inscribed in the box (right and bottom exclusive), filled with the brush unless
     // it is Clear, outlined one pixel wide with the pen.

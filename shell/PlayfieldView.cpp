@@ -5,8 +5,8 @@
 #include <QtGui/QPainter>
 #include <cmath>
 
-PlayfieldView::PlayfieldView(const Surface& Image, QWidget* Parent)
-    : QWidget(Parent), Image(Image) {
+PlayfieldView::PlayfieldView(const Playfield& Field, QWidget* Parent)
+    : QWidget(Parent), Field(Field) {
     // Every pixel is painted each time, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -21,16 +21,33 @@ QPoint PlayfieldView::PixelAt(QPointF Position) const {
     // The stretch gives device pixel D the field pixel floor(D * FieldSize / DeviceSize).
     const QSize Device = DeviceSize();
     const qreal Ratio = devicePixelRatioF();
-    auto Field = [](qreal Logical, qreal Ratio, int Pixels, int DevicePixels) {
+    auto ToField = [](qreal Logical, qreal Ratio, int Pixels, int DevicePixels) {
         const long long D = (long long)std::floor(Logical * Ratio);
         return int(std::floor(double(D) * Pixels / DevicePixels));
     };
-    return QPoint(Field(Position.x(), Ratio, Image.Width(), Device.width()),
-                  Field(Position.y(), Ratio, Image.Height(), Device.height()));
+    return QPoint(ToField(Position.x(), Ratio, FieldWidth, Device.width()),
+                  ToField(Position.y(), Ratio, FieldHeight, Device.height()));
+}
+
+void PlayfieldView::ShowChanged(Rect Area) {
+    // Row 0 of the field lies under the bar and the button, and no frame changes it: leaving it
+    // out keeps Qt from repainting those two widgets with every frame.
+    QRect Changed = QRect(Area.Left, Area.Top, Area.Right - Area.Left, Area.Bottom - Area.Top) &
+                    QRect(0, 1, FieldWidth, FieldHeight - 1);
+    if (Changed.isEmpty())
+        return;
+    // On a fractional scale Qt rounds the rectangle to device pixels, which can leave out a
+    // device pixel at its edge that still shows a changed field pixel: one field pixel more on
+    // each side covers it.
+    const qreal Ratio = devicePixelRatioF();
+    if (Ratio != std::floor(Ratio))
+        Changed = Changed.adjusted(-1, -1, 1, 1) & QRect(0, 1, FieldWidth, FieldHeight - 1);
+    update(Changed);
 }
 
 void PlayfieldView::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
+    const Surface& Image = Field.Shown();
     const QSize Device = DeviceSize();
     if (Device == size()) {
         const QImage Pixels = Image.View();
@@ -39,12 +56,20 @@ void PlayfieldView::paintEvent(QPaintEvent* Event) {
     }
     if (Stretched.Width() != Device.width() || Stretched.Height() != Device.height())
         Stretched = Surface(Device.width(), Device.height());
+    // The device pixels under the logical rectangle Qt repaints, and one more each way: Qt rounds
+    // the rectangle's place and size each on its own, which can reach one device pixel further.
+    const qreal Ratio = devicePixelRatioF();
+    const QRect Logical = Event->rect();
+    const Rect Within{int(std::floor(Logical.left() * Ratio)) - 1,
+                      int(std::floor(Logical.top() * Ratio)) - 1,
+                      int(std::ceil((Logical.right() + 1) * Ratio)) + 1,
+                      int(std::ceil((Logical.bottom() + 1) * Ratio)) + 1};
     Stretched.CopyMode = SRCCOPY;
     Stretched.CopyRect({0, 0, Device.width(), Device.height()}, Image,
-                       {0, 0, Image.Width(), Image.Height()});
+                       {0, 0, FieldWidth, FieldHeight}, Within);
     // One image pixel for each device pixel: Qt copies it without scaling again.
     QImage Pixels = Stretched.View();
-    Pixels.setDevicePixelRatio(devicePixelRatioF());
+    Pixels.setDevicePixelRatio(Ratio);
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     Painter.drawImage(QPointF(0, 0), Pixels);
 }

@@ -30,7 +30,7 @@ std::string SoundBesideProgram() {
 
 TForm1::TForm1(QWidget* Parent)
     : QMainWindow(Parent), MoleGame(static_cast<GameHost&>(*this)), OwnSound(SoundBesideProgram()) {
-    Image1 = new PlayfieldView(Field.Image1, this);
+    Image1 = new PlayfieldView(Field, this);
     Image1->OnMouseDown = [this](int X, int Y) { Image1MouseDown(X, Y); };
     BuildMainWindow(*this, *Image1);
     setWindowIcon(QIcon(QPixmap::fromImage(ReadArtwork(Artwork::MainIcon))));
@@ -118,7 +118,7 @@ void TForm1::Button1Click() {
     if (Playing == 1) {
         StopRound();
     } else {
-        Field.ReadyBackBuffer();
+        Field.ReadyFrameBuffers();
         StartRound();
     }
     // The idle handler is due as soon as the command is done, even if readying the sound fails.
@@ -140,9 +140,12 @@ void TForm1::SoundClick() {
 }
 
 void TForm1::N1Click() {
+    // Made the first time it is asked for, so that start-up does not pay for a window most
+    // players never open; from then on it is only hidden and shown again.
+    if (!AboutBox)
+        AboutBox = new TAboutBox(this);
     // A nested loop: the frame timer keeps firing behind the dialog, so the round goes on.
-    if (AboutBox)
-        AboutBox->exec();
+    AboutBox->exec();
 }
 
 void TForm1::SetSoundOutput(HitSoundOutput* Output) {
@@ -160,10 +163,7 @@ void TForm1::DrawMole(int Hole, int State) {
 }
 
 void TForm1::PresentBackBuffer() {
-    Field.PresentBackBuffer();
-    // Row 0 of the field lies under the bar and the button: leaving it out keeps Qt from
-    // repainting those two widgets with every frame, which costs more than the field itself.
-    Image1->update(QRect(0, 1, 620, 399));
+    Image1->ShowChanged(Field.PresentBackBuffer());
 }
 
 void TForm1::DrawGameOver() {

@@ -64,6 +64,11 @@ TAboutBox::TAboutBox(QWidget* Parent)
     connect(OKButton, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 }
 
+TAboutBox::~TAboutBox() {
+    if (AboutBox == this)
+        AboutBox = nullptr;
+}
+
 void TAboutBox::keyPressEvent(QKeyEvent* Event) {
     // No cancel button, so Esc does nothing.
     if (Event->key() == Qt::Key_Escape)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The version dialog: shown modally from the menu, only ever hidden, never recreated, so it
-// opens again where it was left.
+// The version dialog: made the first time the menu asks for it, shown modally, only ever hidden,
+// never recreated, so it opens again where it was left.
 #pragma once
 
 #include <QtWidgets/QDialog>
@@ -12,6 +12,8 @@ class QPushButton;
 class TAboutBox final : public QDialog {
 public:
     explicit TAboutBox(QWidget* Parent = nullptr);
+    // AboutBox names the dialog only while it lives.
+    ~TAboutBox() override;
 
     QFrame* Panel1;
     QLabel* ProgramIcon;
@@ -29,4 +31,5 @@ private:
     bool Placed = false;
 };
 
+// The version dialog once made; the main window makes it when first asked for.
 extern TAboutBox* AboutBox;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program: the application object with its title, the two windows, and the message loop,
+// The program: the application object with its title, the main window, and the message loop,
 // all under one guard that shows an escaping error and ends the program with a failure status.
 #include "TApplication.h"
 #include "Unit1.h"
-#include "Unit2.h"
 
 #include <QtCore/QScopeGuard>
 #include <memory>
@@ -18,15 +17,11 @@ int main(int argc, char** argv) {
         QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pokkel.Pokkel"));
         TApplication::SetTitle(QString::fromUtf8("ぽこりん"));
 
+        // The version dialog is made by the main window when it is first asked for.
         const auto MainForm = std::make_unique<TForm1>();
-        const auto VersionDialog = std::make_unique<TAboutBox>(MainForm.get());
-        // The globals name the windows only while they live, also when start-up fails.
-        const auto Forget = qScopeGuard([] {
-            AboutBox = nullptr;
-            Form1 = nullptr;
-        });
+        // The global names the window only while it lives, also when start-up fails.
+        const auto Forget = qScopeGuard([] { Form1 = nullptr; });
         Form1 = MainForm.get();
-        AboutBox = VersionDialog.get();
 
         Form1->show();
         // Ask for activation, as a window manager gives a new window: the first activation

@@ -31,7 +31,7 @@ TEST(FrameStep, AllocatesNothing) {
     Playfield Field;
     ASSERT_GT(Allocations.load(), AtStart) << "the counter sees no allocation at all";
     Field.PaintHoles(HoleCentreX, HoleCentreY);
-    Field.ReadyBackBuffer();
+    Field.ReadyFrameBuffers();
     const long Before = Allocations.load();
     for (int Frame = 0; Frame < 40; ++Frame) {
         Field.RestoreBackBuffer();

@@ -17,21 +17,29 @@ TEST(Artwork, SizesOfThePictures) {
     EXPECT_EQ(Field.Image4.Height(), 61);
     EXPECT_EQ(Field.Image5.Width(), 60);
     EXPECT_EQ(Field.Image5.Height(), 61);
-    EXPECT_EQ(Field.Image1.Width(), 620);
-    EXPECT_EQ(Field.Image1.Height(), 400);
 }
 
-TEST(Artwork, TheBackBufferIsMadeOnceByTheFirstRound) {
+TEST(Artwork, TheFrameBuffersAreMadeOnceByTheFirstRound) {
     Playfield Field;
+    Field.PaintHoles(HoleCentreX, HoleCentreY);
+    // Until then the background with its holes is the field shown.
+    EXPECT_EQ(Field.Image1.Width(), 0) << "made at start-up";
     EXPECT_EQ(Field.Image3.Width(), 0) << "made at start-up";
-    Field.ReadyBackBuffer();
+    EXPECT_EQ(&Field.Shown(), &Field.Image2);
+    Field.ReadyFrameBuffers();
+    EXPECT_EQ(&Field.Shown(), &Field.Image1);
+    EXPECT_EQ(Field.Image1.Width(), 620);
+    EXPECT_EQ(Field.Image1.Height(), 400);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 620; ++x)
+            ASSERT_EQ(Field.Image1.PixelAt(x, y), Field.Image2.PixelAt(x, y)) << x << "," << y;
     EXPECT_EQ(Field.Image3.Width(), 620);
     EXPECT_EQ(Field.Image3.Height(), 400);
     EXPECT_EQ(Field.Image3.PixelAt(619, 399), White);
     // A second round keeps the buffer, and with it what the last frame left there.
     Field.Image3.Bits()[0] = Black;
     const uint32_t* Kept = Field.Image3.Bits();
-    Field.ReadyBackBuffer();
+    Field.ReadyFrameBuffers();
     EXPECT_EQ(Field.Image3.Bits(), Kept);
     EXPECT_EQ(Field.Image3.PixelAt(0, 0), Black);
 }

@@ -105,7 +105,7 @@ TEST(TextOut, ClearBrushKeepsTheBackgroundAndPropertiesStaySet) {
 
 TEST(GameOver, EmptyFieldWithTheRedBoxAndYellowLettersAt230_180) {
     Playfield Field;
-    Field.ReadyBackBuffer();
+    Field.ReadyFrameBuffers();
     Field.Image2 = Ground();
     Field.Image4 = MoleSprite();
     Field.Image5 = MoleMask();

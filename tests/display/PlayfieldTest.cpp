@@ -18,7 +18,7 @@ namespace {
 // A playfield over the synthetic pictures, so every pixel can be traced to its source.
 Playfield SyntheticField() {
     Playfield Field;
-    Field.ReadyBackBuffer();
+    Field.ReadyFrameBuffers();
     Field.Image2 = Ground();
     Field.Image4 = MoleSprite();
     Field.Image5 = MoleMask();

@@ -2,9 +2,9 @@
 // The playfield control at the scale factor the test is started with (QT_SCALE_FACTOR):
 // the whole control shows the field stretched to the device's pixels by nearest neighbour, and
 // a press anywhere lands on the field pixel shown under it.
+#include "Playfield.h"
 #include "PlayfieldView.h"
 #include "Printers.h"
-#include "Surface.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPixmap>
@@ -17,11 +17,13 @@
 namespace {
 
 // Every pixel its own colour, so a picture tells which field pixel each device pixel shows.
-Surface NumberedField() {
-    Surface Field(620, 400);
+Playfield NumberedField() {
+    Playfield Field;
+    Field.Image1 = Surface(620, 400);
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 620; ++x)
-            Field.Bits()[y * Field.RowLength() + x] = 0xff000000u | uint32_t(y << 10 | x);
+            Field.Image1.Bits()[y * Field.Image1.RowLength() + x] =
+                0xff000000u | uint32_t(y << 10 | x);
     return Field;
 }
 
@@ -41,7 +43,7 @@ protected:
         Ratio = View->devicePixelRatioF();
     }
 
-    const Surface Field = NumberedField();
+    const Playfield Field = NumberedField();
     QWidget Window;
     PlayfieldView* View = nullptr;
     qreal Ratio = 1;

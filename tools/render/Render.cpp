@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     Game.FillHoleTable();
     Playfield Field;
     Field.PaintHoles(Game.HoleX, Game.HoleY);
-    Field.ReadyBackBuffer();
+    Field.ReadyFrameBuffers();
     bool Ok = Save(Field.Image1, Dir, "field.png");
 
     // Rising (2, 4, 6), sinking (7, 9, 10), squashed (13), and holes left empty.
