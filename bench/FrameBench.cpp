@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What one frame of a round costs: the floor of copying the field in and out, the frame as the
-// rules draw it, the same frame composed with QPainter as a Qt program usually would, and the
-// stretch to a scaled screen's pixels. And the field's share of the start-up: its pictures read
+// rules draw it (copying only what changed, and over the whole field) against the memory-copy
+// floor of what it copies, the same frame composed with QPainter as a Qt program usually would,
+// and the stretch to a scaled screen's pixels. And the field's share of the start-up: its pictures read
 // and its holes painted.
 #include "Playfield.h"
 
@@ -13,11 +14,13 @@
 
 namespace {
 
-// Four moles rising or sinking, one squashed: a busy frame late in a round.
+// Four moles rising or sinking, one squashed: a busy frame late in a round, and the frame after
+// it, each mole one state on.
 struct MoleUp {
     int Hole, State;
 };
 constexpr MoleUp Moles[] = {{0, 3}, {2, 6}, {7, 7}, {9, 9}, {5, 13}};
+constexpr MoleUp NextMoles[] = {{0, 4}, {2, 7}, {7, 8}, {9, 10}, {5, 14}};
 
 void BM_Floor(benchmark::State& State) {
     const size_t Bytes = size_t(FieldWidth) * FieldHeight * 4;
@@ -33,20 +36,68 @@ void BM_Floor(benchmark::State& State) {
 }
 BENCHMARK(BM_Floor);
 
+template <size_t N>
+void ComposeFrame(Playfield& Field, const MoleUp (&Up)[N], bool WholeField) {
+    if (WholeField)
+        Field.ComposeWholeNextFrame();
+    Field.RestoreBackBuffer();
+    for (const MoleUp& M : Up)
+        Field.DrawMole(HoleCentreX[M.Hole], HoleCentreY[M.Hole], M.State);
+    Field.PresentBackBuffer();
+}
+
+// Two frames a time, the busy one and the next, as the rules draw them: with Arg 1 each copies
+// only what changed, with Arg 0 it restores and presents the whole field.
 void BM_Frame(benchmark::State& State) {
+    const bool WholeField = State.range(0) == 0;
     Playfield Field;
     Field.PaintHoles(HoleCentreX, HoleCentreY);
     Field.ReadyFrameBuffers();
     for (auto _ : State) {
-        Field.RestoreBackBuffer();
-        for (const MoleUp& M : Moles)
-            Field.DrawMole(HoleCentreX[M.Hole], HoleCentreY[M.Hole], M.State);
-        Field.PresentBackBuffer();
+        ComposeFrame(Field, Moles, WholeField);
+        ComposeFrame(Field, NextMoles, WholeField);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(Field.Image1.Bits());
 }
-BENCHMARK(BM_Frame);
+BENCHMARK(BM_Frame)->ArgName("changed_only")->Arg(1)->Arg(0);
+
+// The memory-copy floor of what the two frames with Arg 1 copy: every rectangle they touch,
+// copied row by row with memcpy as often as they touch it (the last frame's moles restored, two
+// stamps for each mole, the changed places presented).
+void BM_FrameCopyFloor(benchmark::State& State) {
+    std::vector<Rect> Copies;
+    auto Place = [](const MoleUp& M) {
+        Rect D, S;
+        Playfield::MoleRects(HoleCentreX[M.Hole], HoleCentreY[M.Hole], M.State, D, S);
+        return D;
+    };
+    auto Frame = [&](const auto& Before, const auto& Now) {
+        for (const MoleUp& M : Before)
+            Copies.push_back(Place(M)); // restored
+        for (const MoleUp& M : Now) {
+            Copies.push_back(Place(M)); // the mask
+            Copies.push_back(Place(M)); // the sprite
+        }
+        for (const MoleUp& M : Before)
+            Copies.push_back(Place(M)); // presented
+        for (const MoleUp& M : Now)
+            Copies.push_back(Place(M));
+    };
+    Frame(NextMoles, Moles);
+    Frame(Moles, NextMoles);
+    std::vector<uint32_t> From(size_t(640) * FieldHeight, 0xff808080u), To(From.size());
+    for (auto _ : State) {
+        for (const Rect& R : Copies)
+            for (int y = R.Top; y < R.Bottom; ++y)
+                std::memcpy(To.data() + size_t(y) * 640 + size_t(R.Left),
+                            From.data() + size_t(y) * 640 + size_t(R.Left),
+                            size_t(R.Right - R.Left) * 4);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(To.data());
+}
+BENCHMARK(BM_FrameCopyFloor);
 
 void BM_FieldSetUp(benchmark::State& State) {
     for (auto _ : State) {

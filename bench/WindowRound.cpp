@@ -3,6 +3,7 @@
 // for the figures): the CPU a frame costs, painting included, and how closely the frame periods
 // follow the pauses the frames asked for.
 #include "CpuTime.h"
+#include "PlayfieldView.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -10,11 +11,27 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
+#include <QtGui/QPaintEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <cstdio>
 
 namespace {
+
+// Adds up the field pixels the playfield control repaints: what the round presents.
+class PaintedPixels final : public QObject {
+public:
+    long long Pixels = 0;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint)
+            for (const QRect& Area : static_cast<QPaintEvent*>(Event)->region())
+                Pixels += (long long)Area.width() * Area.height();
+        return QObject::eventFilter(Watched, Event);
+    }
+};
 
 // The pauses a round without presses asks for: the pause follows the moles appeared so far.
 long SumOfPauses(const TForm1& Form) {
@@ -40,6 +57,10 @@ int main(int argc, char** argv) {
         return 1;
     QTest::qWait(500);
 
+    PaintedPixels Presented;
+    Form.Image1->installEventFilter(&Presented);
+    PaintedPixels Status;
+    Form.Panel1->installEventFilter(&Status);
     const double CpuStart = CpuMs();
     QElapsedTimer Wall;
     Wall.start();
@@ -63,6 +84,9 @@ int main(int argc, char** argv) {
                 WallMs, Pauses, CpuUsed);
     std::printf("CPU per frame %.3f ms = %.2f %% of a core at 50 frames a second\n", PerFrame,
                 PerFrame * 50 / 10);
+    std::printf("presented field pixels per frame %.0f of %d\n",
+                double(Presented.Pixels) / Form.FrameCount, FieldWidth * FieldHeight);
+    std::fprintf(stderr, "status paints %lld\n", Status.Pixels);
     std::printf("wall / (pauses + CPU) = %.4f; wall / pauses = %.4f\n", WallMs / (Pauses + CpuUsed),
                 WallMs / Pauses);
     Form1 = nullptr;

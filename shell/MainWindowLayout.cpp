@@ -42,6 +42,8 @@ void MainWindowLayout::BuildMainWindow(QMainWindow& Window, QWidget& Playfield) 
     Panel1->setGeometry(0, 0, 561, 33);
     Panel1->setFont(GothicFont(21, true));
     Panel1->setAlignment(Qt::AlignCenter);
+    // Numbers and labels only: Qt need not look at each new text for markup.
+    Panel1->setTextFormat(Qt::PlainText);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     QPalette Black = Panel1->palette();

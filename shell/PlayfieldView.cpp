@@ -32,23 +32,22 @@ QPoint PlayfieldView::PixelAt(QPointF Position) const {
 void PlayfieldView::ShowChanged(Rect Area) {
     // Row 0 of the field lies under the bar and the button, and no frame changes it: leaving it
     // out keeps Qt from repainting those two widgets with every frame.
-    QRect Changed = QRect(Area.Left, Area.Top, Area.Right - Area.Left, Area.Bottom - Area.Top) &
-                    QRect(0, 1, FieldWidth, FieldHeight - 1);
+    const QRect Changed =
+        QRect(Area.Left, Area.Top, Area.Right - Area.Left, Area.Bottom - Area.Top) &
+        QRect(0, 1, FieldWidth, FieldHeight - 1);
     if (Changed.isEmpty())
         return;
     // On a fractional scale Qt rounds the rectangle to device pixels, which can leave out a
     // device pixel at its edge that still shows a changed field pixel: one field pixel more on
-    // each side covers it.
-    const qreal Ratio = devicePixelRatioF();
-    if (Ratio != std::floor(Ratio))
-        Changed = Changed.adjusted(-1, -1, 1, 1) & QRect(0, 1, FieldWidth, FieldHeight - 1);
-    update(Changed);
+    // each side covers it. (Cheaper than asking for the scale with every frame.)
+    update(Changed.adjusted(-1, -1, 1, 1) & QRect(0, 1, FieldWidth, FieldHeight - 1));
 }
 
 void PlayfieldView::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
     const Surface& Image = Field.Shown();
-    const QSize Device = DeviceSize();
+    const qreal Ratio = devicePixelRatioF();
+    const QSize Device(int(std::lround(width() * Ratio)), int(std::lround(height() * Ratio)));
     if (Device == size()) {
         const QImage Pixels = Image.View();
         Painter.drawImage(Event->rect().topLeft(), Pixels, Event->rect());
@@ -58,7 +57,6 @@ void PlayfieldView::paintEvent(QPaintEvent* Event) {
         Stretched = Surface(Device.width(), Device.height());
     // The device pixels under the logical rectangle Qt repaints, and one more each way: Qt rounds
     // the rectangle's place and size each on its own, which can reach one device pixel further.
-    const qreal Ratio = devicePixelRatioF();
     const QRect Logical = Event->rect();
     const Rect Within{int(std::floor(Logical.left() * Ratio)) - 1,
                       int(std::floor(Logical.top() * Ratio)) - 1,

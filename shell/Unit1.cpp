@@ -39,7 +39,6 @@ TForm1::TForm1(QWidget* Parent)
     FrameTimer.setTimerType(Qt::PreciseTimer);
     connect(&FrameTimer, &QTimer::timeout, this, [this] { Guarded([this] { IdleCall(); }); });
     ConnectHandlers();
-    QCoreApplication::instance()->installEventFilter(this);
 
     FormCreate();
 }
@@ -201,10 +200,10 @@ void TForm1::RequestIdle() {
 
 void TForm1::IdleCall() {
     if (RoundStandsStill()) {
-        Held = true;
+        Hold(true);
         return;
     }
-    Held = false;
+    Hold(false);
     bool Done = true;
     PauseAsked = 0;
     PauseClock.start();
@@ -234,6 +233,18 @@ void TForm1::IdleCall() {
 bool TForm1::RoundStandsStill() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr ||
            TApplication::ErrorBoxShowing();
+}
+
+void TForm1::Hold(bool On) {
+    if (On == Held)
+        return;
+    Held = On;
+    // Every window's hide is watched only while a call is held, so the frames of a round do not
+    // pay for a look at every event of the program.
+    if (Held)
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
 }
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {

@@ -78,6 +78,8 @@ private:
     template <class Signal, class Sender, class Handler>
     void OnSignal(Sender* From, Signal Which, Handler Run);
     void RequestIdle();
+    // Holds the next idle call, or lets it go; a hold watches every window's hide.
+    void Hold(bool On);
     void HoldMayEnd();
 
     bool IdleInstalled = false;
