@@ -2,8 +2,8 @@
 // What one frame of a round costs: the floor of copying the field in and out, the frame as the
 // rules draw it (copying only what changed, and over the whole field) against the memory-copy
 // floor of what it copies, the same frame composed with QPainter as a Qt program usually would,
-// and the stretch to a scaled screen's pixels. And the field's share of the start-up: its pictures read
-// and its holes painted.
+// and the stretch to a scaled screen's pixels. And the field's share of the start-up: its
+// pictures read and its holes painted.
 #include "Playfield.h"
 
 #include <QtGui/QImage>
@@ -62,9 +62,9 @@ void BM_Frame(benchmark::State& State) {
 }
 BENCHMARK(BM_Frame)->ArgName("changed_only")->Arg(1)->Arg(0);
 
-// The memory-copy floor of what the two frames with Arg 1 copy: every rectangle they touch,
-// copied row by row with memcpy as often as they touch it (the last frame's moles restored, two
-// stamps for each mole, the changed places presented).
+// The memory-copy floor of what the two frames with Arg 1 copy: every rectangle they copy,
+// row by row with memcpy, as often as they copy it (the last frame's moles restored, two stamps
+// for each mole, the changed places presented).
 void BM_FrameCopyFloor(benchmark::State& State) {
     std::vector<Rect> Copies;
     auto Place = [](const MoleUp& M) {
@@ -73,16 +73,19 @@ void BM_FrameCopyFloor(benchmark::State& State) {
         return D;
     };
     auto Frame = [&](const auto& Before, const auto& Now) {
+        FieldDamage Restored, Presented;
+        Restored.Clear();
+        Presented.Clear();
         for (const MoleUp& M : Before)
-            Copies.push_back(Place(M)); // restored
+            Restored.Add(Place(M));
+        Copies.insert(Copies.end(), Restored.begin(), Restored.end());
+        Presented.Add(Restored);
         for (const MoleUp& M : Now) {
             Copies.push_back(Place(M)); // the mask
             Copies.push_back(Place(M)); // the sprite
+            Presented.Add(Place(M));
         }
-        for (const MoleUp& M : Before)
-            Copies.push_back(Place(M)); // presented
-        for (const MoleUp& M : Now)
-            Copies.push_back(Place(M));
+        Copies.insert(Copies.end(), Presented.begin(), Presented.end());
     };
     Frame(NextMoles, Moles);
     Frame(Moles, NextMoles);

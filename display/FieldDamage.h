@@ -10,12 +10,25 @@
 
 class FieldDamage {
 public:
-    // A rectangle of the field, clipped to it; an empty one adds nothing.
+    // A rectangle of the field, clipped to it; an empty one adds nothing. One that shares enough
+    // with a rectangle already here (a mole's place in this frame and the last) is merged with
+    // it, whenever the box around both is no larger than the two apart.
     void Add(Rect Area) {
         Area = {std::max(Area.Left, 0), std::max(Area.Top, 0), std::min(Area.Right, FieldWidth),
                 std::min(Area.Bottom, FieldHeight)};
         if (All || Area.Left >= Area.Right || Area.Top >= Area.Bottom)
             return;
+        for (int i = 0; i < Size;) {
+            const Rect Both = Around(Areas[i], Area);
+            if (Pixels(Both) > Pixels(Areas[i]) + Pixels(Area)) {
+                ++i;
+                continue;
+            }
+            // The merged box may now merge with one looked at before.
+            Area = Both;
+            Areas[i] = Areas[--Size];
+            i = 0;
+        }
         if (Size == Capacity)
             All = true;
         else
@@ -46,12 +59,17 @@ public:
             return {0, 0, 0, 0};
         Rect B = Areas[0];
         for (int i = 1; i < Size; ++i)
-            B = {std::min(B.Left, Areas[i].Left), std::min(B.Top, Areas[i].Top),
-                 std::max(B.Right, Areas[i].Right), std::max(B.Bottom, Areas[i].Bottom)};
+            B = Around(B, Areas[i]);
         return B;
     }
 
 private:
+    static Rect Around(Rect A, Rect B) {
+        return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+                std::max(A.Bottom, B.Bottom)};
+    }
+    static long Pixels(Rect A) { return long(A.Right - A.Left) * (A.Bottom - A.Top); }
+
     // A frame draws six moles at most (they come three frames apart at the closest and are drawn
     // for seventeen at most): its changes are its own moles and the last frame's, twelve.
     static constexpr int Capacity = 16;

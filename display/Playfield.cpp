@@ -123,15 +123,12 @@ void Playfield::DrawMole(int X, int Y, int State) {
     Rect Dest, Source;
     if (!MoleRects(X, Y, State, Dest, Source))
         return;
+    Stamped.Add(Dest);
+    Unshown.Add(Dest);
     // The mask clears the mole's shape to black and inverts the rest; the sprite, XORed on top,
     // puts the mole into the black and turns the inverted rest back (a white sprite pixel undoes
     // the inversion exactly, a near-white one leaves only the lowest bits flipped).
-    Stamped.Add(Dest);
-    Unshown.Add(Dest);
-    Image3.CopyMode = SRCERASE;
-    Image3.CopyRect(Dest, Image5, Source);
-    Image3.CopyMode = SRCINVERT;
-    Image3.CopyRect(Dest, Image4, Source);
+    Image3.StampThroughMask(Dest, Image5, Image4, Source);
 }
 
 void Playfield::DrawGameOver(int ClientWidth, int ClientHeight) {

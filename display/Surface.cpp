@@ -114,12 +114,55 @@ POKKEL_AVX2 void RowAvx2(uint32_t* __restrict D, const uint32_t* __restrict S, l
 }
 #endif
 
+// The mole's whole stamp in one pass over a row: the mask's erase and then the sprite's invert,
+// D = S ^ (M & ~D).
+void StampPlain(uint32_t* __restrict D, const uint32_t* __restrict M, const uint32_t* __restrict S,
+                long long Count) {
+    long long i = 0;
+#if defined(__SSE2__)
+    const __m128i Top = _mm_set1_epi32(static_cast<int>(Opaque));
+    for (; i + 4 <= Count; i += 4) {
+        const __m128i Dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(D + i));
+        const __m128i Mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(M + i));
+        const __m128i Sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i),
+                         _mm_or_si128(_mm_xor_si128(Sv, _mm_andnot_si128(Dv, Mv)), Top));
+    }
+#endif
+    for (; i < Count; ++i)
+        D[i] = (S[i] ^ (M[i] & ~D[i])) | Opaque;
+}
+
+#if POKKEL_AVX2_DISPATCH
+POKKEL_AVX2 void StampAvx2(uint32_t* __restrict D, const uint32_t* __restrict M,
+                           const uint32_t* __restrict S, long long Count) {
+    long long i = 0;
+    const __m256i Top = _mm256_set1_epi32(static_cast<int>(Opaque));
+    for (; i + 8 <= Count; i += 8) {
+        const __m256i Dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(D + i));
+        const __m256i Mv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(M + i));
+        const __m256i Sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(D + i),
+            _mm256_or_si256(_mm256_xor_si256(Sv, _mm256_andnot_si256(Dv, Mv)), Top));
+    }
+    StampPlain(D + i, M + i, S + i, Count - i);
+}
+#endif
+
 using RowKernel = void (*)(uint32_t* __restrict, const uint32_t* __restrict, long long);
+using StampKernel = void (*)(uint32_t* __restrict, const uint32_t* __restrict,
+                             const uint32_t* __restrict, long long);
+
+void CopyRow(uint32_t* __restrict D, const uint32_t* __restrict S, long long Count) {
+    std::memcpy(D, S, size_t(Count) * 4);
+}
 
 // The kernels in use: chosen once from the processor, switchable for tests that compare the two.
 struct KernelSet {
     bool Wide;
     RowKernel Erase, Invert;
+    StampKernel Stamp;
 };
 
 KernelSet MakeKernels(bool Wide) {
@@ -127,11 +170,11 @@ KernelSet MakeKernels(bool Wide) {
     if (Wide) {
         __builtin_cpu_init();
         if (__builtin_cpu_supports("avx2"))
-            return {true, RowAvx2<EraseOp>, RowAvx2<InvertOp>};
+            return {true, RowAvx2<EraseOp>, RowAvx2<InvertOp>, StampAvx2};
     }
 #endif
     (void)Wide;
-    return {false, RowPlain<EraseOp>, RowPlain<InvertOp>};
+    return {false, RowPlain<EraseOp>, RowPlain<InvertOp>, StampPlain};
 }
 
 KernelSet& Kernels() {
@@ -332,20 +375,22 @@ namespace {
 
 #if POKKEL_AVX2_DISPATCH
 // One destination row of a stretch that takes one source column per destination column (an
-// enlargement across): eight destination pixels at a time, from the eight source columns that
-// start at the first one's, ANDed down the rows and then permuted into place. Returns how many
-// pixels it did; it stops where eight columns would read past the source row.
+// enlargement across): eight destination pixels at a time, from eight neighbouring source
+// columns, ANDed down the rows and then permuted into place. Returns how many pixels it did; it
+// stops where eight destination pixels take more than eight source columns.
 template <class Op>
 POKKEL_AVX2 int StretchRowWide(uint32_t* D, const uint32_t* S, long long Stride, long long Rows,
                                const int32_t* Cols, int Count, long long SourceW, Op Apply) {
     const __m256i Top = _mm256_set1_epi32(static_cast<int>(Opaque));
     int k = 0;
     for (; k + 8 <= Count; k += 8) {
-        const int32_t C = Cols[k];
-        if (C + 8 > SourceW || Cols[k + 7] - C >= 8)
+        // The eight source columns read start at the first one's, or end at the row's end.
+        const long long C = std::min<long long>(Cols[k], SourceW - 8);
+        if (C < 0 || Cols[k + 7] - C >= 8)
             break;
-        const __m256i Index = _mm256_sub_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Cols + k)), _mm256_set1_epi32(C));
+        const __m256i Index =
+            _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Cols + k)),
+                             _mm256_set1_epi32(int32_t(C)));
         __m256i Block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + C));
         for (long long r = 1; r < Rows; ++r)
             Block = _mm256_and_si256(
@@ -467,27 +512,30 @@ void Surface::CopyRect(Rect Dest, const Surface& Source, Rect SourceRect, Rect W
         const uint32_t* S =
             Source.Pixels.data() + (SourceRect.Top + Top) * Source.L + (SourceRect.Left + First);
         // Whole rows between surfaces of one row length are one run: a single large copy is
-        // markedly faster than a copy per row (the restore and the present of every frame are
-        // such copies). What lands between the rows is the destination's unused row ends.
+        // markedly faster than a copy per row (the whole-field restore and present are such
+        // copies). What lands between the rows is the destination's unused row ends.
         if (Count == W && L == Source.L) {
             Count += (Rows - 1) * L;
             Rows = 1;
         }
+        // The row operation is chosen once: a frame's copies are mostly short rows.
+        RowKernel Row = nullptr;
+        switch (Code) {
+        case 0xCC:
+            Row = CopyRow;
+            break;
+        case 0x44:
+            Row = Kernels().Erase;
+            break;
+        case 0x66:
+            Row = Kernels().Invert;
+            break;
+        }
         for (long long r = 0; r < Rows; ++r, D += L, S += Source.L) {
-            switch (Code) {
-            case 0xCC:
-                std::memcpy(D, S, size_t(Count) * 4);
-                break;
-            case 0x44:
-                Kernels().Erase(D, S, Count);
-                break;
-            case 0x66:
-                Kernels().Invert(D, S, Count);
-                break;
-            default:
+            if (Row)
+                Row(D, S, Count);
+            else
                 GenericRow(CopyMode, Pattern, D, S, Count);
-                break;
-            }
         }
         return;
     }
@@ -529,6 +577,38 @@ void Surface::CopyRect(Rect Dest, const Surface& Source, Rect SourceRect, Rect W
         Stretch(Job, AnyOp{CopyMode, Pattern});
         break;
     }
+}
+
+void Surface::StampThroughMask(Rect Dest, const Surface& Mask, const Surface& Sprite,
+                               Rect SourceRect) {
+    const long long DW = (long long)Dest.Right - Dest.Left, DH = (long long)Dest.Bottom - Dest.Top;
+    const bool OneToOne = DW == (long long)SourceRect.Right - SourceRect.Left &&
+                          DH == (long long)SourceRect.Bottom - SourceRect.Top;
+    if (!OneToOne || Mask.W != Sprite.W || Mask.H != Sprite.H || Mask.L != Sprite.L ||
+        &Mask == this || &Sprite == this) {
+        CopyMode = SRCERASE;
+        CopyRect(Dest, Mask, SourceRect);
+        CopyMode = SRCINVERT;
+        CopyRect(Dest, Sprite, SourceRect);
+        return;
+    }
+    CopyMode = SRCINVERT;
+    // Clipped as each of the two copies would be: mask and sprite are the same size.
+    const long long First = std::max({0LL, -(long long)Dest.Left, -(long long)SourceRect.Left});
+    const long long Last =
+        std::min({DW, W - (long long)Dest.Left, Mask.W - (long long)SourceRect.Left});
+    const long long Top = std::max({0LL, -(long long)Dest.Top, -(long long)SourceRect.Top});
+    const long long Bottom =
+        std::min({DH, H - (long long)Dest.Top, Mask.H - (long long)SourceRect.Top});
+    if (DW <= 0 || DH <= 0 || First >= Last || Top >= Bottom)
+        return;
+    uint32_t* D = Pixels.data() + (Dest.Top + Top) * L + (Dest.Left + First);
+    const long long From = (SourceRect.Top + Top) * Mask.L + (SourceRect.Left + First);
+    const uint32_t* M = Mask.Pixels.data() + From;
+    const uint32_t* S = Sprite.Pixels.data() + From;
+    const StampKernel Stamp = Kernels().Stamp;
+    for (long long r = Top; r < Bottom; ++r, D += L, M += Mask.L, S += Mask.L)
+        Stamp(D, M, S, Last - First);
 }
 
 void Surface::Ellipse(int X1, int Y1, int X2, int Y2) {

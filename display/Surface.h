@@ -87,6 +87,11 @@ public:
     // copy gives it, so a picture can be brought up to date a part at a time.
     void CopyRect(Rect Dest, const Surface& Source, Rect SourceRect, Rect Within);
 
+    // The mask technique's stamp: Mask copied into Dest with SRCERASE, then Sprite with
+    // SRCINVERT, both from SourceRect, leaving CopyMode at SRCINVERT as the second copy does. One
+    // to one it is a single pass over Dest (D = sprite ^ (mask & ~D)); otherwise the two copies.
+    void StampThroughMask(Rect Dest, const Surface& Mask, const Surface& Sprite, Rect SourceRect);
+
     // The ellipse inscribed in the box (right and bottom exclusive), filled with the brush unless
     // it is Clear, outlined one pixel wide with the pen.
     void Ellipse(int X1, int Y1, int X2, int Y2);

@@ -183,6 +183,33 @@ TEST(MaskTechnique, WhiteLeavesTheGroundBlackShowsTheSpriteNearWhiteFlipsLowBits
             }
 }
 
+// The stamp in one call against the two copies it stands for, one to one and stretched, inside
+// the bitmaps and across their edges, with whichever kernels the run uses.
+TEST(MaskTechnique, OneStampGivesThePixelsOfTheTwoCopies) {
+    uint32_t Seed = 2026;
+    auto Next = [&](int Below) {
+        Seed = Seed * 1103515245u + 12345u;
+        return int((Seed >> 8) % uint32_t(Below));
+    };
+    const Surface Mask = NoiseSurface(60, 61, 5), Sprite = NoiseSurface(60, 61, 6);
+    for (int Case = 0; Case < 300; ++Case) {
+        const int DL = Next(100) - 20, DT = Next(70) - 15;
+        const Rect D{DL, DT, DL + 1 + Next(80), DT + 1 + Next(60)};
+        const int SL = Next(70) - 5, ST = Next(70) - 5;
+        const Rect S = Case % 3 ? Rect{SL, ST, SL + (D.Right - D.Left), ST + (D.Bottom - D.Top)}
+                                : Rect{SL, ST, SL + 1 + Next(60), ST + 1 + Next(60)};
+        Surface TwoCopies = NoiseSurface(90, 60, uint32_t(Case)), OneStamp = TwoCopies;
+        TwoCopies.CopyMode = SRCERASE;
+        TwoCopies.CopyRect(D, Mask, S);
+        TwoCopies.CopyMode = SRCINVERT;
+        TwoCopies.CopyRect(D, Sprite, S);
+        OneStamp.StampThroughMask(D, Mask, Sprite, S);
+        ASSERT_TRUE(std::equal(TwoCopies.Bits(), TwoCopies.Bits() + 90 * 60, OneStamp.Bits()))
+            << "case " << Case;
+        ASSERT_EQ(OneStamp.CopyMode, SRCINVERT);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The stretch.
 
