@@ -62,6 +62,19 @@ void Playfield::ReadyFrameBuffers() {
         Image3 = Surface(FieldWidth, FieldHeight, BackgroundWidth);
         Stamped.AddWholeField();
     }
+    // The squashed mole, the whole 60 x 60 of it in 80 x 20, is stretched here once a round from
+    // the mole as it is now, and stamped one to one in the frames: the same pixels as the stretch
+    // gives in each frame (its blocks are ANDed before the mask's or the sprite's operation
+    // either way), for a fraction of the work.
+    const Rect Squashed{0, 0, SquashedWidth, SquashedHeight}, Whole{0, 0, 60, 60};
+    if (SquashedMask.Width() == 0) {
+        SquashedMask = Surface(SquashedWidth, SquashedHeight);
+        SquashedSprite = Surface(SquashedWidth, SquashedHeight);
+    }
+    SquashedMask.CopyMode = SRCCOPY;
+    SquashedMask.CopyRect(Squashed, Image5, Whole);
+    SquashedSprite.CopyMode = SRCCOPY;
+    SquashedSprite.CopyRect(Squashed, Image4, Whole);
 }
 
 void Playfield::RestoreBackBuffer() {
@@ -111,7 +124,7 @@ bool Playfield::MoleRects(int X, int Y, int State, Rect& Dest, Rect& Source) {
         Source = {0, 0, 60, 120 - g};
     } else if (State >= 12 && State <= 16) {
         // Hit: the whole mole squashed into 80 x 20, lying on the same line.
-        Dest = {X - 40, Y - 5, X + 40, Y + 15};
+        Dest = {X - SquashedWidth / 2, Y + 15 - SquashedHeight, X + SquashedWidth / 2, Y + 15};
         Source = {0, 0, 60, 60};
     } else {
         return false;
@@ -128,7 +141,12 @@ void Playfield::DrawMole(int X, int Y, int State) {
     // The mask clears the mole's shape to black and inverts the rest; the sprite, XORed on top,
     // puts the mole into the black and turns the inverted rest back (a white sprite pixel undoes
     // the inversion exactly, a near-white one leaves only the lowest bits flipped).
-    Image3.StampThroughMask(Dest, Image5, Image4, Source);
+    // States 12 to 16 are the hit mole, squashed.
+    if (State >= 12)
+        Image3.StampThroughMask(Dest, SquashedMask, SquashedSprite,
+                                {0, 0, SquashedWidth, SquashedHeight});
+    else
+        Image3.StampThroughMask(Dest, Image5, Image4, Source);
 }
 
 void Playfield::DrawGameOver(int ClientWidth, int ClientHeight) {

@@ -31,12 +31,13 @@ public:
     const Surface& Shown() const { return Image1.Width() ? Image1 : Image2; }
 
     // Makes Image1 and Image3, white 620 x 400, the first time a round needs them, and keeps them
-    // from then on; Image1 starts as the field shown so far.
+    // from then on; Image1 starts as the field shown so far. Each call also squashes the mole
+    // for the hits to come from Image4 and Image5 as they are then.
     void ReadyFrameBuffers();
 
-    // One frame: RestoreBackBuffer, DrawMole for each mole, PresentBackBuffer, on readied
-    // buffers. Each copies only what changes: the restore erases the moles the last frame drew,
-    // the present copies those places and the new moles'. Nothing allocates.
+    // One frame: RestoreBackBuffer, DrawMole for each mole, PresentBackBuffer, after
+    // ReadyFrameBuffers. Each copies only what changes: the restore erases the moles the last frame
+    // drew, the present copies those places and the new moles'. Nothing allocates.
     void RestoreBackBuffer();
     // Stamps a mole of the given state at the hole centred on (X, Y); states that are not drawn
     // leave the back buffer alone.
@@ -56,6 +57,11 @@ public:
     static bool MoleRects(int X, int Y, int State, Rect& Dest, Rect& Source);
 
 private:
+    // The hit mole's box.
+    static constexpr int SquashedWidth = 80;
+    static constexpr int SquashedHeight = 20;
+    Surface SquashedMask, SquashedSprite;
+
     // Where the back buffer differs from the background: the moles stamped since its last
     // restore.
     FieldDamage Stamped;

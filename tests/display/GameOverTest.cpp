@@ -105,10 +105,10 @@ TEST(TextOut, ClearBrushKeepsTheBackgroundAndPropertiesStaySet) {
 
 TEST(GameOver, EmptyFieldWithTheRedBoxAndYellowLettersAt230_180) {
     Playfield Field;
-    Field.ReadyFrameBuffers();
     Field.Image2 = Ground();
     Field.Image4 = MoleSprite();
     Field.Image5 = MoleMask();
+    Field.ReadyFrameBuffers();
     Field.PaintHoles(HoleCentreX, HoleCentreY);
     // A frame frozen with moles halfway up, as Stop leaves it.
     Field.RestoreBackBuffer();

@@ -18,10 +18,11 @@ namespace {
 // A playfield over the synthetic pictures, so every pixel can be traced to its source.
 Playfield SyntheticField() {
     Playfield Field;
-    Field.ReadyFrameBuffers();
     Field.Image2 = Ground();
     Field.Image4 = MoleSprite();
     Field.Image5 = MoleMask();
+    // A round takes the mole as it is when it starts.
+    Field.ReadyFrameBuffers();
     return Field;
 }
 
