@@ -13,7 +13,6 @@
 #include <QtCore/QTimer>
 #include <QtGui/QPaintEvent>
 #include <QtTest/QTest>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <cstdio>
 
@@ -59,8 +58,6 @@ int main(int argc, char** argv) {
 
     PaintedPixels Presented;
     Form.Image1->installEventFilter(&Presented);
-    PaintedPixels Status;
-    Form.Panel1->installEventFilter(&Status);
     const double CpuStart = CpuMs();
     QElapsedTimer Wall;
     Wall.start();
@@ -86,7 +83,6 @@ int main(int argc, char** argv) {
                 PerFrame * 50 / 10);
     std::printf("presented field pixels per frame %.0f of %d\n",
                 double(Presented.Pixels) / Form.FrameCount, FieldWidth * FieldHeight);
-    std::fprintf(stderr, "status paints %lld\n", Status.Pixels);
     std::printf("wall / (pauses + CPU) = %.4f; wall / pauses = %.4f\n", WallMs / (Pauses + CpuUsed),
                 WallMs / Pauses);
     Form1 = nullptr;
