@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What showing a frame costs any Qt window on this display, as a yardstick for the game's own
-// figure: a 620 x 400 widget repainted from an image every 20 ms, optionally with the two
-// whole-field copies the game's frames make. Prints the CPU a frame, averaged over 500 frames.
-// Usage: repaint_floor [copies]   (on Xvfb or a desktop; not a test: it measures)
+// figure: a 620 x 400 widget repainted from an image, every 20 ms, optionally with the two
+// whole-field copies the game's frames once made; or paced like a round, each frame after the
+// pause a round's frame asks for (a round without presses, seeded), since a frame after a long
+// pause finds less of what it needs still in the caches. Prints the CPU a frame.
+// Usage: repaint_floor [copies|paced]   (on Xvfb or a desktop; not a test: it measures)
 #include "CpuTime.h"
+#include "MoleGame.h"
+#include "SilentHost.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
@@ -14,6 +18,7 @@
 #include <QtWidgets/QWidget>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -33,11 +38,29 @@ protected:
     }
 };
 
+// The pause after each frame of a round without presses.
+std::vector<int> RoundPauses() {
+    SilentHost Host;
+    MoleGame Game(Host);
+    Game.SeedRandom(1);
+    Game.StartRound();
+    std::vector<int> Pauses;
+    for (int Frame = 1; Frame <= Game.MoleFrame[MoleCount - 1] + 10; ++Frame) {
+        int Appeared = 0;
+        for (int i = 0; i < MoleCount; ++i)
+            Appeared += Game.MoleFrame[i] <= Frame;
+        Pauses.push_back(FramePause(Appeared));
+    }
+    return Pauses;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication Application(argc, argv);
     const bool Copies = argc > 1 && std::strcmp(argv[1], "copies") == 0;
+    const bool Paced = argc > 1 && std::strcmp(argv[1], "paced") == 0;
+    const std::vector<int> Pauses = Paced ? RoundPauses() : std::vector<int>(500, 20);
     Field View;
     View.show();
     if (!QTest::qWaitForWindowExposed(&View))
@@ -46,10 +69,12 @@ int main(int argc, char** argv) {
 
     QImage Background(640, 480, QImage::Format_RGB32), Back(620, 400, QImage::Format_RGB32);
     Background.fill(Qt::darkYellow);
-    constexpr int Frames = 500;
+    const int Frames = int(Pauses.size());
     int Frame = 0;
     QTimer Timer;
     Timer.setTimerType(Qt::PreciseTimer);
+    // Every 20 ms by a repeating timer; paced, each frame sets the next pause.
+    Timer.setSingleShot(Paced);
     QObject::connect(&Timer, &QTimer::timeout, [&] {
         if (Copies) {
             for (int y = 0; y < 400; ++y)
@@ -59,13 +84,17 @@ int main(int argc, char** argv) {
         View.update(0, 1, 620, 399);
         if (++Frame == Frames)
             Application.quit();
+        else if (Paced)
+            Timer.start(Pauses[size_t(Frame)]);
     });
     const double Start = CpuMs();
-    Timer.start(20);
+    Timer.start(Pauses[0]);
     QApplication::exec();
     const double PerFrame = (CpuMs() - Start) / Frames;
     std::printf("%s: CPU per frame %.3f ms = %.2f %% of a core at 50 frames a second\n",
-                Copies ? "repaint with two field copies" : "repaint only", PerFrame,
-                PerFrame * 50 / 10);
+                Copies  ? "repaint with two field copies"
+                : Paced ? "repaint only, paced like a round"
+                        : "repaint only",
+                PerFrame, PerFrame * 50 / 10);
     return 0;
 }

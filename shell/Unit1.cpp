@@ -171,7 +171,12 @@ void TForm1::DrawGameOver() {
 }
 
 void TForm1::UpdateStatus() {
-    Panel1->setText(QString::fromStdString(StatusCaption(HiScore, Score, AppearedCount)));
+    const std::string Caption = StatusCaption(HiScore, Score, AppearedCount);
+    // Most frames leave the text as it was: it is compared as it stands, and only a new text is
+    // made into the label's own.
+    if (QAnyStringView::equal(Panel1->text(), QUtf8StringView(Caption)))
+        return;
+    Panel1->setText(QString::fromStdString(Caption));
 }
 
 void TForm1::SetButtonCaption(std::string_view Caption) {
