@@ -27,6 +27,18 @@ Surface LoadOr(const char* Path, int Width, int Height) {
     return Picture;
 }
 
+// Copies the places in Where, or the whole field, from one surface to the same places of another.
+void CopyPlaces(Surface& To, const Surface& From, const FieldDamage& Where) {
+    To.CopyMode = SRCCOPY;
+    if (Where.WholeField()) {
+        const Rect Field{0, 0, FieldWidth, FieldHeight};
+        To.CopyRect(Field, From, Field);
+        return;
+    }
+    for (const Rect& Area : Where)
+        To.CopyRect(Area, From, Area);
+}
+
 } // namespace
 
 Playfield::Playfield() {
@@ -78,28 +90,14 @@ void Playfield::ReadyFrameBuffers() {
 }
 
 void Playfield::RestoreBackBuffer() {
-    Image3.CopyMode = SRCCOPY;
-    if (Stamped.WholeField()) {
-        const Rect Field{0, 0, Image1.Width(), Image1.Height()};
-        Image3.CopyRect(Field, Image2, Field);
-    } else {
-        for (const Rect& Area : Stamped)
-            Image3.CopyRect(Area, Image2, Area);
-    }
+    CopyPlaces(Image3, Image2, Stamped);
     // The moles erased here leave the screen with the next present.
     Unshown.Add(Stamped);
     Stamped.Clear();
 }
 
 Rect Playfield::PresentBackBuffer() {
-    Image1.CopyMode = SRCCOPY;
-    if (Unshown.WholeField()) {
-        const Rect Field{0, 0, Image1.Width(), Image1.Height()};
-        Image1.CopyRect(Field, Image3, Field);
-    } else {
-        for (const Rect& Area : Unshown)
-            Image1.CopyRect(Area, Image3, Area);
-    }
+    CopyPlaces(Image1, Image3, Unshown);
     const Rect Changed = Unshown.Bounds();
     Unshown.Clear();
     return Changed;
