@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the program makes and loads before its first round: the window comes up without a single
-// audio library and without the playfield's back buffer; the mixer arrives with the first round
-// that wants the sound, the back buffer with the first round. A process of its own, so nothing
-// loaded by another test can hide a library or show one.
+// audio library, without the playfield's frame buffers and without the version dialog; the mixer
+// arrives with the first round that wants the sound, the frame buffers with the first round, the
+// dialog when it is first opened. A process of its own, so nothing loaded by another test can
+// hide a library or show one.
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -11,7 +12,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -46,22 +49,22 @@ std::string MappedAudioLibraries() {
     return Found.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST(StartTest, TheMixerAndTheBackBufferWaitForTheFirstRound) {
+TEST(StartTest, TheMixerAndTheFrameBuffersWaitForTheFirstRound) {
     // Any device will do: what is loaded is the question, not what is heard.
     qputenv("SDL_AUDIODRIVER", "dummy");
     QTemporaryDir Folder;
     ASSERT_TRUE(QDir::setCurrent(Folder.path()));
 
-    // As the program starts: the window, the version dialog, the window shown and painted.
+    // As the program starts: the window, shown and painted.
     TForm1 Window;
     Form1 = &Window;
-    TAboutBox Dialog(&Window);
-    AboutBox = &Dialog;
     Window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, Patience));
     Window.grab();
     EXPECT_EQ(MappedAudioLibraries(), "");
     EXPECT_EQ(Window.Field.Image3.Width(), 0) << "the back buffer was made at start-up";
+    EXPECT_EQ(Window.Field.Image1.Width(), 0) << "the shown field's buffer was made at start-up";
+    EXPECT_EQ(AboutBox, nullptr) << "the version dialog was made at start-up";
 
     // A round with the sound switched off wants nothing, nor does switching it on between rounds.
     Window.Sound->trigger();
@@ -79,9 +82,37 @@ TEST(StartTest, TheMixerAndTheBackBufferWaitForTheFirstRound) {
     Window.Button1->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Window.Playing == 0; }, Patience));
 
-    AboutBox = nullptr;
     Form1 = nullptr;
     QDir::setCurrent(QDir::tempPath());
+}
+
+TEST(StartTest, TheVersionDialogIsMadeWhenFirstOpenedAndKept) {
+    TForm1 Window;
+    Form1 = &Window;
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window, Patience));
+    ASSERT_EQ(AboutBox, nullptr);
+
+    // Opens the dialog from the menu and closes it from inside its loop; the dialog shown.
+    auto OpenAndClose = [&] {
+        QWidget* Shown = nullptr;
+        QTimer Poll;
+        QObject::connect(&Poll, &QTimer::timeout, [&] {
+            if (auto* Dialog = dynamic_cast<TAboutBox*>(QApplication::activeModalWidget())) {
+                Shown = Dialog;
+                Dialog->OKButton->click();
+            }
+        });
+        Poll.start(5);
+        Window.N1->trigger();
+        return Shown;
+    };
+    TAboutBox* const First = dynamic_cast<TAboutBox*>(OpenAndClose());
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(AboutBox, First);
+    EXPECT_EQ(First->parent(), &Window);
+    EXPECT_EQ(OpenAndClose(), First) << "the dialog was made again";
+    Form1 = nullptr;
 }
 
 } // namespace
