@@ -87,7 +87,8 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(Folder.path()));
     }
 
-    // The program's start-up: the window, then the version dialog, then the window shown.
+    // The window as the program starts it, shown. The version dialog is made here up front, so
+    // that tests can look into it before it opens; the program makes it when first opened.
     void Start() {
         Window = std::make_unique<TForm1>();
         Form1 = Window.get();
