@@ -138,8 +138,8 @@ void Playfield::DrawMole(int X, int Y, int State) {
     Unshown.Add(Dest);
     // The mask clears the mole's shape to black and inverts the rest; the sprite, XORed on top,
     // puts the mole into the black and turns the inverted rest back (a white sprite pixel undoes
-    // the inversion exactly, a near-white one leaves only the lowest bits flipped).
-    // States 12 to 16 are the hit mole, squashed.
+    // the inversion exactly, a near-white one leaves only the lowest bits flipped). The hit mole
+    // (states 12 to 16) is stamped from its squashed pictures.
     if (State >= 12)
         Image3.StampThroughMask(Dest, SquashedMask, SquashedSprite,
                                 {0, 0, SquashedWidth, SquashedHeight});
@@ -148,7 +148,6 @@ void Playfield::DrawMole(int X, int Y, int State) {
 }
 
 void Playfield::DrawGameOver(int ClientWidth, int ClientHeight) {
-    ReadyFrameBuffers();
     // Image1 is no longer the back buffer's last frame.
     Unshown.AddWholeField();
     Image1.CopyMode = SRCCOPY;

@@ -48,8 +48,8 @@ public:
     // the holes and the game-over screen make it so by themselves.
     void ComposeWholeNextFrame();
 
-    // The empty field and "GAME OVER" straight onto Image1. The copy is the client area's size,
-    // clipped by Image1's bitmap.
+    // The empty field and "GAME OVER" straight onto Image1, after a round readied it. The copy
+    // is the client area's size, clipped by Image1's bitmap.
     void DrawGameOver(int ClientWidth = 619, int ClientHeight = 434);
 
     // The rectangles DrawMole copies for a state, in the back buffer (Dest) and in the sprite and

@@ -12,15 +12,14 @@ PlayfieldView::PlayfieldView(const Playfield& Field, QWidget* Parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-QSize PlayfieldView::DeviceSize() const {
-    const qreal Ratio = devicePixelRatioF();
+QSize PlayfieldView::DeviceSize(qreal Ratio) const {
     return QSize(int(std::lround(width() * Ratio)), int(std::lround(height() * Ratio)));
 }
 
 QPoint PlayfieldView::PixelAt(QPointF Position) const {
     // The stretch gives device pixel D the field pixel floor(D * FieldSize / DeviceSize).
-    const QSize Device = DeviceSize();
     const qreal Ratio = devicePixelRatioF();
+    const QSize Device = DeviceSize(Ratio);
     auto ToField = [](qreal Logical, qreal Ratio, int Pixels, int DevicePixels) {
         const long long D = (long long)std::floor(Logical * Ratio);
         return int(std::floor(double(D) * Pixels / DevicePixels));
@@ -47,7 +46,7 @@ void PlayfieldView::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
     const Surface& Image = Field.Shown();
     const qreal Ratio = devicePixelRatioF();
-    const QSize Device(int(std::lround(width() * Ratio)), int(std::lround(height() * Ratio)));
+    const QSize Device = DeviceSize(Ratio);
     if (Device == size()) {
         const QImage Pixels = Image.View();
         Painter.drawImage(Event->rect().topLeft(), Pixels, Event->rect());

@@ -29,8 +29,8 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
 
 private:
-    // The control's size in device pixels.
-    QSize DeviceSize() const;
+    // The control's size in device pixels at a device pixel ratio.
+    QSize DeviceSize(qreal Ratio) const;
 
     const Playfield& Field;
     // On a scaled screen the field is stretched to the device's pixels here, by the copy the
