@@ -301,21 +301,23 @@ xd_field() {
     xdotool mousemove 0 0
     xd_until "$XD_TIMEOUT" "the pointer in the corner" eval '[[ $(xdotool getmouselocation) == "x:0 y:0 "* ]]'
     _xd_field_at=
-    xd_until "$XD_TIMEOUT" "the empty field with twelve holes, twice at the same place" _xd_field_settled
-    read -r FIELD_X FIELD_Y <"$XD_TMP/field"
-    xd_frame
+    xd_until "$XD_TIMEOUT" "the empty field with twelve holes, twice at the same place, in its whole window" _xd_field_settled
     ((${#xd_hole_xy[@]})) || xd_holes
     xd_log "playfield at ($FIELD_X, $FIELD_Y) of the screen, window frame ${FRAME_W}x$FRAME_H at ($FRAME_X, $FRAME_Y), menu bar $MENU_HEIGHT high"
     xd_start_watch
 }
 
-# Mutter shows a new window for a frame in the screen's corner before it places it: the field
-# counts as found when two looks in a row find it at the same place.
+# Mutter shows a new window for a frame in the screen's corner before it places it, and may show
+# it before its title bar and menu bar are drawn: the field counts as found when two looks in a
+# row find it at the same place, with the menu bar above it.
 _xd_field_settled() {
     local was=$_xd_field_at
     "${XD_PROBE[@]}" field "$SCREEN" "$REF" >"$XD_TMP/field" 2>/dev/null || return 1
     _xd_field_at=$(<"$XD_TMP/field")
-    [[ $_xd_field_at == "$was" ]]
+    [[ $_xd_field_at == "$was" ]] || return 1
+    read -r FIELD_X FIELD_Y <"$XD_TMP/field"
+    xd_frame
+    ((MENU_HEIGHT > 0))
 }
 
 # xd_frame: measures the light window around the field, and so the menu bar.
