@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FixedWindow.h"
 
+#include "WindowSystem.h"
+
 #include <QtCore/QEvent>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
 namespace {
@@ -22,7 +22,7 @@ protected:
         const Qt::WindowStates State = Window->windowState();
         if (!(State & Refused))
             return false;
-        if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+        if (!OnWayland()) {
             // An X11 window manager takes the normal state back when asked, and puts the
             // window back where it was; the window stays up, with its title bar and its place
             // over the main window, and a modal dialog stays modal.
@@ -30,13 +30,8 @@ protected:
             return false;
         }
         // By now the compositor has been told the window took the new size, and a frame of the
-        // old size would contradict that; asking for the normal state back is not answered. So
-        // the window's surface is taken down and put up again in the normal state, the widget
-        // untouched (a dialog's loop goes on).
-        QWindow* Native = Window->windowHandle();
-        Native->hide();
-        Window->setWindowState(State & ~Refused);
-        Native->show();
+        // old size would contradict that; asking for the normal state back is not answered.
+        RemapWindow(Window, State & ~Refused);
         return false;
     }
 };

@@ -7,6 +7,7 @@
 #include "StatusLine.h"
 #include "TApplication.h"
 #include "Unit2.h"
+#include "WindowSystem.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -76,13 +77,34 @@ void TForm1::FormCreate() {
 }
 
 bool TForm1::event(QEvent* Event) {
-    // Runs once per program: later activations (after a dialog, another program, a restore)
-    // do not read the file again.
-    if (Event->type() == QEvent::WindowActivate && !Activated) {
-        Activated = true;
-        FormActivate();
+    if (Event->type() == QEvent::WindowActivate) {
+        // Runs once per program: later activations (after a dialog, another program, a restore)
+        // do not read the file again.
+        if (!Activated) {
+            Activated = true;
+            FormActivate();
+        }
+        // Once this activation is done with, so that the dialog's own comes after it.
+        QMetaObject::invokeMethod(this, &TForm1::BringBackVersionDialog, Qt::QueuedConnection);
     }
     return QMainWindow::event(Event);
+}
+
+void TForm1::BringBackVersionDialog() {
+    // While the modal dialog shows, this window answers nothing; a compositor that raises and
+    // activates it anyway (sway on a click, Weston after a title-bar button) would hide the one
+    // window that does. The dialog comes back over it with the focus. An X11 window manager
+    // raises and activates it when asked. On Wayland asking needs xdg_activation_v1, which not
+    // every compositor offers (Weston does not) and whose answer Qt does not tell; a surface mapped
+    // anew is put on top with the focus by every compositor.
+    if (!AboutBox || !AboutBox->isVisible() || !isActiveWindow())
+        return;
+    if (OnWayland()) {
+        RemapWindow(AboutBox, AboutBox->windowState());
+    } else {
+        AboutBox->raise();
+        AboutBox->activateWindow();
+    }
 }
 
 void TForm1::FormActivate() {

@@ -74,6 +74,8 @@ private:
     void InstallIdleHandler() override;
 
     void ConnectHandlers();
+    // Puts the version dialog, while it shows, back over this window when this window is active.
+    void BringBackVersionDialog();
     // Connects a signal to a handler that runs guarded (see Guarded).
     template <class Signal, class Sender, class Handler>
     void OnSignal(Sender* From, Signal Which, Handler Run);

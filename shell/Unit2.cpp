@@ -33,6 +33,9 @@ TAboutBox::TAboutBox(QWidget* Parent)
     setWindowTitle(QString::fromUtf8("バージョン情報"));
     setFont(GothicFont(12));
     setFixedSize(ClientWidth, ClientHeight);
+    // Modal of its own, not only for the time of exec(): on Wayland the dialog is remapped while
+    // it shows, which on newer Qt ends exec() (RemapWindow).
+    setModal(true);
     KeepFixedSize(this);
 
     // Lowered outside, raised inside: the etched groove of a Box frame.

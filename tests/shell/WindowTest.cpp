@@ -8,6 +8,7 @@
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "WindowSystem.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
@@ -484,6 +485,74 @@ TEST_F(WindowTest, TheVersionDialogBelongsToTheMainWindow) {
     Window->N1->trigger();
     EXPECT_EQ(Parent, Window->windowHandle());
 }
+
+// On Wayland a refused maximize takes the dialog's surface down and puts it up again while the
+// dialog shows, which newer Qt versions take as the dialog closing. It must stay modal while it
+// shows, and once closed leave the main window answering.
+TEST_F(WindowTest, TheVersionDialogRemappedStaysModalAndLetsTheGameGoOnceClosed) {
+    Start();
+    bool ModalWhenBack = false;
+    OnNextModal([&](QWidget*) {
+        RemapWindow(AboutBox, Qt::WindowNoState);
+        ModalWhenBack = AboutBox->isVisible() && QApplication::activeModalWidget() == AboutBox;
+        // Closed later, from the main loop where the version may have ended the dialog's own.
+        QTimer::singleShot(0, AboutBox->OKButton, &QPushButton::click);
+    });
+    Window->N1->trigger();
+    ASSERT_SOON(!AboutBox->isVisible());
+    EXPECT_TRUE(ModalWhenBack);
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << "the closed dialog still blocks the game";
+    QTest::mouseClick(Window->Button1, Qt::LeftButton);
+    EXPECT_EQ(int{Window->Playing}, 1);
+}
+
+// A compositor may activate the main window over the modal dialog (sway on a click on the game);
+// the dialog comes back over it with the focus.
+TEST_F(WindowTest, TheMainWindowActivatedBringsTheVersionDialogBack) {
+    Start();
+    bool MainWasActive = false, CameBack = false;
+    OnNextModal([&](QWidget*) {
+        ASSERT_SOON(QApplication::activeWindow() == AboutBox);
+        const QObject Watch; // the connection ends with the check
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &Watch,
+                         [&](QWindow* Focus) { MainWasActive |= Focus == Window->windowHandle(); });
+        Window->windowHandle()->requestActivate();
+        CameBack = QTest::qWaitFor(
+            [&] { return MainWasActive && QApplication::activeWindow() == AboutBox; }, Patience);
+        AboutBox->OKButton->click();
+    });
+    Window->N1->trigger();
+    EXPECT_TRUE(MainWasActive);
+    EXPECT_TRUE(CameBack) << "the main window stayed active over the version dialog";
+}
+
+struct PlatformCase {
+    const char* Name;
+    bool Wayland;
+};
+
+void PrintTo(const PlatformCase& Row, std::ostream* Out) {
+    *Out << Row.Name;
+}
+
+class PlatformTest : public testing::TestWithParam<PlatformCase> {};
+
+// Every plugin of Qt's Wayland client is Wayland: its windows need the Wayland ways.
+TEST_P(PlatformTest, WaylandIsToldByThePluginsName) {
+    EXPECT_EQ(IsWaylandPlatform(QString::fromLatin1(GetParam().Name)), GetParam().Wayland);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachPlugin, PlatformTest,
+    testing::Values(PlatformCase{"wayland", true}, PlatformCase{"wayland-egl", true},
+                    PlatformCase{"wayland-brcm", true},
+                    PlatformCase{"wayland-xcomposite-glx", true}, PlatformCase{"xcb", false},
+                    PlatformCase{"offscreen", false}, PlatformCase{"eglfs", false}),
+    [](const testing::TestParamInfo<PlatformCase>& Info) {
+        std::string Name = Info.param.Name;
+        std::replace(Name.begin(), Name.end(), '-', '_');
+        return Name;
+    });
 
 // --- A pulled-down menu holds the round ---
 

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowSystem.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
+#include <QtWidgets/QWidget>
+
+bool IsWaylandPlatform(const QString& PlatformName) {
+    return PlatformName.startsWith(QLatin1String("wayland"));
+}
+
+bool OnWayland() {
+    return IsWaylandPlatform(QGuiApplication::platformName());
+}
+
+void RemapWindow(QWidget* Window, Qt::WindowStates State) {
+    // Hiding the native window hides its widget. Qt 6.4 hides it as a plain widget; Qt 6.8 hides a
+    // dialog as a dialog, which also ends the dialog's exec() loop, and exec() then resets the
+    // modality it set itself while the dialog shows again (seen on Debian 13: the main window
+    // stayed blocked once the dialog closed). A dialog remapped here is therefore modal of its own
+    // (setModal), which exec() leaves as it was.
+    QWindow* Native = Window->windowHandle();
+    Native->hide();
+    Window->setWindowState(State);
+    Native->show();
+}

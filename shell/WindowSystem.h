@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What differs between the window systems for the game's own windows: X11 window managers answer
+// a client's requests for a window's state and stacking, Wayland compositors mostly do not.
+#pragma once
+
+#include <QtCore/Qt>
+
+class QString;
+class QWidget;
+
+// Whether the Qt platform plugin of that name speaks Wayland: "wayland", "wayland-egl" and the
+// other plugins of Qt's Wayland client all do.
+bool IsWaylandPlatform(const QString& PlatformName);
+// The same for the plugin this program runs on.
+bool OnWayland();
+
+// Takes the window's surface down and puts it up again in State, the widget untouched but for
+// its state. A compositor treats the surface as a new window: it maps it in the normal state,
+// on top of the others, with the focus.
+void RemapWindow(QWidget* Window, Qt::WindowStates State);
