@@ -1,0 +1,87 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The dialog-front scenario of run-e2e: while the modal version dialog shows, the game answers
+# nothing, so whatever brings the game forward (a click on it, its own title bar's maximize
+# button on Wayland, after the dialog was asked to maximize and go full screen) must bring the
+# dialog back over it with the keyboard focus: Enter then closes the dialog, and the game answers
+# its button again.
+
+# A point of the main window that the dialog leaves free, of those given as "X Y": sets AT_X AT_Y.
+_free_point() {
+    local x y
+    while (($#)); do
+        read -r x y <<<"$1"
+        shift
+        if ((x < DIALOG_X || x >= DIALOG_X + DIALOG_W + DECORATION_W ||
+            y < DIALOG_Y || y >= DIALOG_Y + DIALOG_H + DECORATION_H)); then
+            AT_X=$x AT_Y=$y
+            return 0
+        fi
+    done
+    return 1
+}
+
+# The version dialog is the window the keys go to: on X11 the window manager's active window;
+# anywhere, Enter closes it.
+dialog_in_front() { # WHAT
+    _dialog_window || xd_die "after $1 the version dialog is not to be seen"
+    if [[ $XD_SERVER == x11 ]]; then
+        xd_until "$XD_TIMEOUT" "the version dialog active after $1" \
+            eval '[[ $(xdotool getactivewindow 2>/dev/null) == "$DIALOG" ]]'
+    fi
+    xd_shot "dialog-front-${1// /-}"
+    xd_log "after $1 the version dialog is in front at ($DIALOG_X, $DIALOG_Y)"
+    xdotool key Return
+    xd_until "$XD_TIMEOUT" "the version dialog to close on Enter after $1" _dialog_gone
+}
+
+# The game answers its button: a round stops with GAME OVER, or one starts.
+game_answers() { # WHAT
+    xd_until "$XD_TIMEOUT" "a look at the field" xd_look
+    if [[ $MODE == over ]]; then
+        xd_click_start
+        xd_until "$XD_TIMEOUT" "a mole up after Start, after $1" _mole_up
+    else
+        xd_click_start
+        xd_until "$XD_TIMEOUT" "GAME OVER after Stop, after $1" _round_over
+    fi
+    xd_log "after $1 the game answers its button"
+}
+
+dialog_front() {
+    mkdir "$XD_TMP/cwd"
+    start_game "$XD_TMP/cwd"
+    new_round
+
+    # A click on the game, on its button or else on the field.
+    open_dialog
+    _free_point "$((FIELD_X + $(xd_px 588))) $((FIELD_Y - $(xd_px 16)))" \
+        "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
+        "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
+        xd_die "the version dialog covers every point tried of the game"
+    xd_click "$AT_X" "$AT_Y"
+    xd_park_pointer
+    dialog_in_front "a click on the game"
+    game_answers "a click on the game"
+
+    [[ $XD_SERVER == wayland ]] || return 0
+    # Qt's own title bar: the game's maximize button, whose refusal puts the game's window up
+    # anew, over the dialog. On Weston the dialog is first asked to maximize and to go full
+    # screen from the keyboard, which moves it.
+    open_dialog
+    if [[ $XD_COMPOSITOR == weston ]]; then
+        xdotool key super+shift+m
+        xdotool key super+shift+f
+        xd_until "$XD_TIMEOUT" "the version dialog after Super+Shift+M and Super+Shift+F" _dialog_window
+    fi
+    _free_point "$((FRAME_X + FRAME_W - 8 - 18 - 5 - 9)) $((FRAME_Y + 15))" ||
+        xd_die "the version dialog covers the game's maximize button"
+    xd_click "$AT_X" "$AT_Y"
+    xd_park_pointer
+    dialog_in_front "the maximize button of the game"
+    # The game's window was put up anew, maybe elsewhere.
+    xd_until "$XD_TIMEOUT" "the field on the screen" _field_found
+    xd_frame
+    xd_start_watch
+    game_answers "the maximize button of the game"
+    exit_game
+}
