@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The dialog-front scenario of run-e2e: while the modal version dialog shows, the game answers
-# nothing, so whatever brings the game forward (a click on it, its own title bar's maximize
-# button on Wayland, after the dialog was asked to maximize and go full screen) must bring the
+# nothing, so whatever brings the game forward (a click on it; where Qt draws the title bar, its
+# maximize button, after the dialog was asked to maximize and go full screen) must bring the
 # dialog back over it with the keyboard focus: Enter then closes the dialog, and the game answers
-# its button again.
+# its button again. Under sway the dialog is also made full screen with Super+F, which it refuses.
 
 # A point of the main window that the dialog leaves free, of those given as "X Y": sets AT_X AT_Y.
 _free_point() {
@@ -20,18 +20,23 @@ _free_point() {
     return 1
 }
 
-# The version dialog is the window the keys go to: on X11 the window manager's active window;
-# anywhere, Enter closes it.
+# The version dialog is seen, and is the window the keys go to: on X11 the window manager's
+# active window; anywhere, Enter closes it. The compositor raises the game a moment after the
+# click, and the dialog comes back a moment after that: Enter is pressed again until it closes
+# (the game, blocked, ignores it).
+_enter_closes_dialog() {
+    xdotool key Return
+    xd_until_quiet 2 _dialog_gone
+}
 dialog_in_front() { # WHAT
-    _dialog_window || xd_die "after $1 the version dialog is not to be seen"
+    xd_until "$XD_TIMEOUT" "the version dialog to be seen after $1" _dialog_window
     if [[ $XD_SERVER == x11 ]]; then
         xd_until "$XD_TIMEOUT" "the version dialog active after $1" \
             eval '[[ $(xdotool getactivewindow 2>/dev/null) == "$DIALOG" ]]'
     fi
     xd_shot "dialog-front-${1// /-}"
     xd_log "after $1 the version dialog is in front at ($DIALOG_X, $DIALOG_Y)"
-    xdotool key Return
-    xd_until "$XD_TIMEOUT" "the version dialog to close on Enter after $1" _dialog_gone
+    xd_until "$XD_TIMEOUT" "the version dialog to close on Enter after $1" _enter_closes_dialog
 }
 
 # The game answers its button: a round stops with GAME OVER, or one starts.
@@ -50,7 +55,8 @@ game_answers() { # WHAT
 dialog_front() {
     mkdir "$XD_TMP/cwd"
     start_game "$XD_TMP/cwd"
-    new_round
+    xdotool key space
+    ensure_round
 
     # A click on the game, on its button or else on the field.
     open_dialog
@@ -63,7 +69,17 @@ dialog_front() {
     dialog_in_front "a click on the game"
     game_answers "a click on the game"
 
-    [[ $XD_SERVER == wayland ]] || return 0
+    if [[ $XD_COMPOSITOR == sway ]]; then
+        open_dialog
+        xdotool key super+f
+        dialog_in_front "Super+F on the dialog"
+        game_answers "Super+F on the dialog"
+    fi
+
+    if ((XD_TITLE_H == 0)); then
+        exit_game
+        return 0
+    fi
     # Qt's own title bar: the game's maximize button, whose refusal puts the game's window up
     # anew, over the dialog. On Weston the dialog is first asked to maximize and to go full
     # screen from the keyboard, which moves it.

@@ -7,9 +7,9 @@
 MAIN_TITLE=Vornix
 APP_TITLE=ぽこりん
 DIALOG_TITLE=バージョン情報
-# The version dialog's client area, and what Qt's own title bar and borders add on Wayland.
+# The version dialog's client area (DECORATION_W and DECORATION_H: what the title bar Qt draws
+# adds to it, see xdrive.sh).
 DIALOG_W=298 DIALOG_H=213
-DECORATION_W=6 DECORATION_H=33
 
 # launch_game DIRECTORY [COMMAND PREFIX...]: the game in that current directory; on X11 waits
 # for its window (WIN).

@@ -19,8 +19,7 @@ check_window() {
         xd_log "window \"$name\", fixed size $min"
     fi
     # On the screen: the client area, with Qt's own title bar and borders on Wayland.
-    local extra_w=0 extra_h=0
-    [[ $XD_SERVER == wayland ]] && extra_w=$DECORATION_W extra_h=$DECORATION_H
+    local extra_w=$DECORATION_W extra_h=$DECORATION_H
     ((FRAME_W == 619 + extra_w && FRAME_H >= 434 + extra_h + 10)) ||
         xd_die "the window on the screen is ${FRAME_W}x$FRAME_H"
     xd_log "window on the screen ${FRAME_W}x$FRAME_H at ($FRAME_X, $FRAME_Y)"

@@ -10,9 +10,13 @@
 #   wayland  Weston nested in Xvfb, the game a Wayland client: Weston's output window is
 #            grabbed and driven; the game's window, menus and dialogs are found in it by pixels
 #   mutter   the same with GNOME's compositor, Mutter, nested in Xvfb
+#   sway     the same with sway, nested in Xvfb through wlroots' X11 back end; sway refuses to
+#            run as root, so as root it runs as the unprivileged user nobody
 # In every case SCREEN is the X window the probe grabs, and the coordinates the probe answers
 # are those of SCREEN, which the clicks use as they are. XD_SERVER is what the game speaks
-# (bare, x11 or wayland), XD_COMPOSITOR the Wayland compositor (weston or mutter).
+# (bare, x11 or wayland), XD_COMPOSITOR the Wayland compositor (weston, mutter or sway).
+# Weston and Mutter leave the title bar to the client, and Qt draws its own (XD_TITLE_H high,
+# adding DECORATION_W and DECORATION_H to a window's size); sway draws none here.
 #
 # Needs: PROBE (the pokkel_screenprobe binary), XD_TMP (a scratch directory). A missing tool
 # ends the script with status 77 (skipped), naming the package that brings it.
@@ -20,6 +24,7 @@
 XD_TIMEOUT=${XD_TIMEOUT:-60} # seconds for any single condition
 XD_SCREEN_SIZE=${XD_SCREEN_SIZE:-1024x768}
 XD_SERVER=bare XD_COMPOSITOR=
+XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0
 XD_SCALE=1
 XD_SKIPPED=77
 XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID=
@@ -187,6 +192,50 @@ xd_start_mutter() {
     xd_log "Mutter runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
 }
 
+# sway's output window, the only one on the Xvfb, of the screen's size (wlroots fails to name
+# it where no window manager runs): sets SCREEN.
+_xd_sway_window() {
+    SCREEN=$(xwininfo -root -children 2>/dev/null |
+        sed -n "s/^ *\(0x[0-9a-f]*\) .* ${XD_SCREEN_SIZE}+0+0 .*/\1/p" | head -n 1)
+    [[ -n $SCREEN ]]
+}
+
+_xd_sway_socket() {
+    local s
+    for s in "$1"/wayland-[0-9]; do
+        [[ -S $s ]] && XD_WAYLAND_SOCKET=${s##*/} && return 0
+    done
+    return 1
+}
+
+# sway in a window of its own on the Xvfb, with a private runtime directory and a configuration
+# of its own: no bar, no borders (the game's windows are then their client areas, as the probe
+# finds them), the background neither black nor light, and Super+F for full screen as in sway's
+# own configuration. As root it runs as nobody, whose runtime
+# directory that is.
+xd_start_sway() {
+    xd_need sway sway
+    local runtime=$XD_TMP/runtime prefix=()
+    mkdir -m 0700 "$runtime"
+    printf '%s\n' 'xwayland disable' 'output * background #304860 solid_color' 'default_border none' \
+        'default_floating_border none' 'focus_follows_mouse no' 'bindsym Mod4+f fullscreen toggle' \
+        >"$XD_TMP/sway.conf"
+    if ((EUID == 0)); then
+        chmod 0755 "$XD_TMP"
+        chmod 0644 "$XD_TMP/sway.conf"
+        chown nobody:nogroup "$runtime"
+        prefix=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" HOME="$runtime" WLR_BACKENDS=x11 \
+        WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
+        "${prefix[@]}" sway --config "$XD_TMP/sway.conf" >"$XD_TMP/sway.log" 2>&1 &
+    COMPOSITOR_PID=$!
+    xd_until "$XD_TIMEOUT" "sway's socket" _xd_sway_socket "$runtime"
+    xd_until "$XD_TIMEOUT" "sway's output window" _xd_sway_window
+    _xd_wayland_client "$runtime"
+    xd_log "sway runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET"
+}
+
 # The compositor's output window takes the keys, and the game is started as its client.
 _xd_wayland_client() { # RUNTIME_DIRECTORY
     # XTest's keys go to the window with the X focus: the compositor's.
@@ -208,8 +257,13 @@ xd_start_server() {
     bare | x11) XD_SERVER=$1 XD_COMPOSITOR= ;;
     wayland) XD_SERVER=wayland XD_COMPOSITOR=weston ;;
     mutter) XD_SERVER=wayland XD_COMPOSITOR=mutter ;;
+    sway) XD_SERVER=wayland XD_COMPOSITOR=sway ;;
     *) xd_die "unknown server $1" ;;
     esac
+    XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0
+    if [[ $XD_COMPOSITOR == weston || $XD_COMPOSITOR == mutter ]]; then
+        XD_TITLE_H=30 DECORATION_W=6 DECORATION_H=33
+    fi
     xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR="$XD_SCALE"
         SDL_AUDIODRIVER=dummy)
     xd_start_xvfb
@@ -217,6 +271,7 @@ xd_start_server() {
     x11) xd_start_openbox ;;
     wayland) xd_start_weston ;;
     mutter) xd_start_mutter ;;
+    sway) xd_start_sway ;;
     esac
 }
 
@@ -323,9 +378,8 @@ _xd_field_settled() {
 # xd_frame: measures the light window around the field, and so the menu bar.
 xd_frame() {
     read -r FRAME_X FRAME_Y FRAME_W FRAME_H < <("${XD_PROBE[@]}" frame "$SCREEN" "$FIELD_X" "$FIELD_Y" 2>/dev/null)
-    # Qt's own title bar on Wayland is 30 pixels of the same light colour as the menu bar.
-    MENU_TOP=$FRAME_Y
-    [[ $XD_SERVER == wayland ]] && MENU_TOP=$((FRAME_Y + 30))
+    # Qt's own title bar is of the same light colour as the menu bar.
+    MENU_TOP=$((FRAME_Y + XD_TITLE_H))
     MENU_HEIGHT=$((FIELD_Y - $(xd_px 32) - MENU_TOP))
 }
 
@@ -360,8 +414,8 @@ xd_click() { # X Y on SCREEN
 
 # Somewhere off the window for the pointer, so that the cursor never sits on a hole (on
 # Wayland the compositor draws it into the picture). On Wayland the bottom right corner, when
-# the main window leaves it free: Mutter puts a window without a parent, such as the version
-# dialog, in the top left corner, whose frame the cursor would break.
+# the main window leaves it free: GNOME 43's Mutter puts the version dialog in the top left
+# corner (GNOME 48's over the game), whose frame the cursor would break.
 xd_park_pointer() {
     if [[ -z ${XD_PARK-} ]]; then
         local far="$((${XD_SCREEN_SIZE%x*} - 30)) $((${XD_SCREEN_SIZE#*x} - 30))"
