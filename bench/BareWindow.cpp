@@ -3,6 +3,7 @@
 // (the same widgets at the same places, texts, fonts, colours, title and centring), with the
 // status line the game shows first and a plain image where the playfield is. No game, no sound,
 // no artwork.
+#include "FieldLayout.h"
 #include "MainWindowLayout.h"
 #include "StatusLine.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 class Picture final : public QWidget {
 public:
-    explicit Picture(QWidget* Parent) : QWidget(Parent), Image(620, 400, QImage::Format_RGB32) {
+    explicit Picture(QWidget* Parent)
+        : QWidget(Parent), Image(FieldWidth, FieldHeight, QImage::Format_RGB32) {
         Image.fill(Qt::darkGreen);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);

@@ -6,6 +6,7 @@
 // pause finds less of what it needs still in the caches. Prints the CPU a frame.
 // Usage: repaint_floor [copies|paced]   (on Xvfb or a desktop; not a test: it measures)
 #include "CpuTime.h"
+#include "FieldLayout.h"
 #include "MoleGame.h"
 #include "SilentHost.h"
 
@@ -24,9 +25,9 @@ namespace {
 
 class Field final : public QWidget {
 public:
-    QImage Shown{620, 400, QImage::Format_RGB32};
+    QImage Shown{FieldWidth, FieldHeight, QImage::Format_RGB32};
     Field() {
-        setFixedSize(620, 400);
+        setFixedSize(FieldWidth, FieldHeight);
         setAttribute(Qt::WA_OpaquePaintEvent);
         Shown.fill(Qt::darkGreen);
     }
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
         return 1;
     QTest::qWait(500);
 
-    QImage Background(640, 480, QImage::Format_RGB32), Back(620, 400, QImage::Format_RGB32);
+    QImage Background(640, 480, QImage::Format_RGB32),
+        Back(FieldWidth, FieldHeight, QImage::Format_RGB32);
     Background.fill(Qt::darkYellow);
     const int Frames = int(Pauses.size());
     int Frame = 0;
@@ -77,11 +79,11 @@ int main(int argc, char** argv) {
     Timer.setSingleShot(Paced);
     QObject::connect(&Timer, &QTimer::timeout, [&] {
         if (Copies) {
-            for (int y = 0; y < 400; ++y)
-                std::memcpy(Back.scanLine(y), Background.constScanLine(y), 620 * 4);
-            std::memcpy(View.Shown.bits(), Back.constBits(), size_t(620) * 400 * 4);
+            for (int y = 0; y < FieldHeight; ++y)
+                std::memcpy(Back.scanLine(y), Background.constScanLine(y), FieldWidth * 4);
+            std::memcpy(View.Shown.bits(), Back.constBits(), size_t(FieldWidth) * FieldHeight * 4);
         }
-        View.update(0, 1, 620, 399);
+        View.update(0, 1, FieldWidth, FieldHeight - 1);
         if (++Frame == Frames)
             Application.quit();
         else if (Paced)

@@ -59,7 +59,9 @@ void Playfield::PaintHoles(const int32_t (&HoleX)[HoleCount], const int32_t (&Ho
     Image1.CopyMode = SRCCOPY;
     const Rect Field{0, 0, Image1.Width(), Image1.Height()};
     Image1.CopyRect(Field, Image2, Field);
-    Unshown.AddWholeField();
+    // The back buffer lacks the new holes wherever no mole was stamped since: the next restore
+    // copies the whole background.
+    ComposeWholeNextFrame();
 }
 
 void Playfield::ReadyFrameBuffers() {

@@ -50,7 +50,7 @@ public:
 
     // The empty field and "GAME OVER" straight onto Image1, after a round readied it. The copy
     // is the client area's size, clipped by Image1's bitmap.
-    void DrawGameOver(int ClientWidth = 619, int ClientHeight = 434);
+    void DrawGameOver(int ClientWidth = ClientAreaWidth, int ClientHeight = ClientAreaHeight);
 
     // The rectangles DrawMole copies for a state, in the back buffer (Dest) and in the sprite and
     // mask (Source). False for the states that draw nothing.

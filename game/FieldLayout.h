@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The playfield's fixed layout in field pixels: its size, the twelve holes and their hit boxes.
+// The playfield's fixed layout in field pixels: its size, the client area around it, the twelve
+// holes and their hit boxes.
 // The rules, the drawing, the artwork generator, the benchmarks and the tests take it from here.
 #pragma once
 
@@ -7,6 +8,11 @@
 
 inline constexpr int FieldWidth = 620;
 inline constexpr int FieldHeight = 400;
+
+// The main window's client area, which the field lies in, its last column beyond the area's
+// right edge. The game-over screen is drawn at this size.
+inline constexpr int ClientAreaWidth = 619;
+inline constexpr int ClientAreaHeight = 434;
 
 inline constexpr int HoleCount = 12;
 

@@ -36,7 +36,7 @@ void MainWindowLayout::BuildMainWindow(QMainWindow& Window, QWidget& Playfield) 
     // row; the bar and the button, made after it, lie over it, the button over the bar's last
     // column.
     Playfield.setParent(ClientArea);
-    Playfield.setGeometry(0, 32, 620, 400);
+    Playfield.setGeometry(0, 32, FieldWidth, FieldHeight);
 
     Panel1 = new QLabel(ClientArea);
     Panel1->setGeometry(0, 0, 561, 33);

@@ -3,6 +3,8 @@
 // of the game. The game's window and the start-up benchmark's bare window are both built by it.
 #pragma once
 
+#include "FieldLayout.h"
+
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -13,8 +15,9 @@ class QWidget;
 // The controls under their designer names; the game's window inherits them as its own members.
 class MainWindowLayout {
 public:
-    static constexpr int ClientWidth = 619;
-    static constexpr int ClientHeight = 434;
+    // The client area's size under the names the window's code uses.
+    static constexpr int ClientWidth = ClientAreaWidth;
+    static constexpr int ClientHeight = ClientAreaHeight;
 
     // The client area below the menu bar, and the controls on it.
     QWidget* ClientArea = nullptr;

@@ -54,13 +54,15 @@ void PlayfieldView::paintEvent(QPaintEvent* Event) {
     }
     if (Stretched.Width() != Device.width() || Stretched.Height() != Device.height())
         Stretched = Surface(Device.width(), Device.height());
-    // The device pixels under the logical rectangle Qt repaints, and one more each way: Qt rounds
-    // the rectangle's place and size each on its own, which can reach one device pixel further.
+    // The device pixels under the logical rectangle Qt repaints. Where the stretch is not exactly
+    // the ratio (620 x ratio not whole) they can stop one device pixel short of the rectangle's
+    // last field column or row: the spare one ShowChanged adds, which did not change. So every
+    // changed field pixel is stretched before Qt shows it, wherever Qt rounds its clip to.
     const QRect Logical = Event->rect();
-    const Rect Within{int(std::floor(Logical.left() * Ratio)) - 1,
-                      int(std::floor(Logical.top() * Ratio)) - 1,
-                      int(std::ceil((Logical.right() + 1) * Ratio)) + 1,
-                      int(std::ceil((Logical.bottom() + 1) * Ratio)) + 1};
+    const Rect Within{int(std::floor(Logical.left() * Ratio)),
+                      int(std::floor(Logical.top() * Ratio)),
+                      int(std::ceil((Logical.right() + 1) * Ratio)),
+                      int(std::ceil((Logical.bottom() + 1) * Ratio))};
     Stretched.CopyMode = SRCCOPY;
     Stretched.CopyRect({0, 0, Device.width(), Device.height()}, Image,
                        {0, 0, FieldWidth, FieldHeight}, Within);

@@ -8,7 +8,11 @@
 #include <cstdint>
 #include <ostream>
 
-// How GoogleTest prints a rectangle (right and bottom exclusive).
+// How GoogleTest compares and prints a rectangle (right and bottom exclusive).
+inline bool operator==(const Rect& A, const Rect& B) {
+    return A.Left == B.Left && A.Top == B.Top && A.Right == B.Right && A.Bottom == B.Bottom;
+}
+
 inline void PrintTo(const Rect& R, std::ostream* Out) {
     *Out << "Rect{" << R.Left << ", " << R.Top << ", " << R.Right << ", " << R.Bottom << "}";
 }

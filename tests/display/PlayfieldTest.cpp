@@ -189,6 +189,24 @@ TEST(Frame, RestoreDrawPresentShowsTheMolesOnlyAfterThePresent) {
     EXPECT_TRUE(SameSurface(Field.Image1, Empty));
 }
 
+TEST(Frame, HolesPaintedAfterAFrameStayInTheFramesAfter) {
+    Playfield Field = SyntheticField();
+    // A frame first, so the next restore would copy back only where its mole was.
+    Field.RestoreBackBuffer();
+    Field.DrawMole(HoleCentreX[5], HoleCentreY[5], 6);
+    Field.PresentBackBuffer();
+    Field.PaintHoles(HoleCentreX, HoleCentreY);
+    const Surface Empty = Field.Image1;
+
+    Field.RestoreBackBuffer();
+    Field.PresentBackBuffer();
+    for (int h = 0; h < HoleCount; ++h) {
+        const uint32_t Centre = Field.Image1.PixelAt(HoleCentreX[h], HoleCentreY[h]);
+        EXPECT_EQ(Centre, Black) << "hole " << h << "'s centre shows " << std::hex << Centre;
+    }
+    EXPECT_TRUE(SameSurface(Field.Image1, Empty));
+}
+
 TEST(Frame, CopyModesAreLeftAsTheLastOperationSetThem) {
     Playfield Field = SyntheticField();
     Field.RestoreBackBuffer();

@@ -25,37 +25,41 @@ public:
     void RoundOver() override {}
 };
 
+// The field's size in device pixels, as the playfield control stretches it.
+QSize DeviceField(qreal Ratio) {
+    return QSize(int(std::lround(FieldWidth * Ratio)), int(std::lround(FieldHeight * Ratio)));
+}
+
 // The field as the screen has it: the device pixels of the playfield control in the window's
-// backing store, the picture Qt paints and flushes. The control's last column lies beyond the
-// client area (619 wide) and is never seen: the copy has it black.
+// backing store, the picture Qt paints and flushes, as far as the window reaches. The control's
+// last column lies beyond the client area (619 wide) and is never seen.
 QImage Presented(TForm1& Window) {
     const auto* Store = dynamic_cast<const QImage*>(Window.backingStore()->paintDevice());
     if (!Store)
         return {};
     const qreal Ratio = Window.devicePixelRatioF();
     const QPoint At = Window.Image1->mapTo(&Window, QPoint(0, 0));
-    return Store
-        ->copy(int(std::lround(At.x() * Ratio)), int(std::lround(At.y() * Ratio)),
-               int(std::lround(FieldWidth * Ratio)), int(std::lround(FieldHeight * Ratio)))
-        .convertToFormat(QImage::Format_RGB32);
+    const QRect Field(QPoint(int(std::lround(At.x() * Ratio)), int(std::lround(At.y() * Ratio))),
+                      DeviceField(Ratio));
+    return Store->copy(Field & Store->rect()).convertToFormat(QImage::Format_RGB32);
 }
 
-// The first device pixel that does not show the field pixel the stretch puts under it, as
-// "x,y: shown, expected"; empty when every one does. The field's row 0 lies under the status bar
-// and the button, and its column 619 beyond the client area: the device pixels that show them
-// are not the field's.
-std::string FirstDifference(const QImage& Shown, const Surface& Field) {
-    const int W = Shown.width(), H = Shown.height();
-    std::vector<int> Column(size_t(W), -1);
-    for (int x = 0; x < W && x * FieldWidth / W < FieldWidth - 1; ++x)
+// The first device pixel of Shown that does not show the field pixel the stretch to Device puts
+// under it, as "x,y: shown, expected"; empty when every one does. The field's row 0 lies under
+// the status bar and the button, and its column 619 beyond the client area: the device pixels
+// that show them are not the field's.
+std::string FirstDifference(const QImage& Shown, QSize Device, const Surface& Field) {
+    const int W = Device.width(), H = Device.height();
+    std::vector<int> Column(size_t(Shown.width()), -1);
+    for (int x = 0; x < Shown.width() && x * FieldWidth / W < FieldWidth - 1; ++x)
         Column[size_t(x)] = x * FieldWidth / W;
-    for (int y = 0; y < H; ++y) {
+    for (int y = 0; y < Shown.height(); ++y) {
         const int FieldRow = y * FieldHeight / H;
         if (FieldRow == 0)
             continue;
         const auto* Row = reinterpret_cast<const QRgb*>(Shown.constScanLine(y));
         const uint32_t* Expected = Field.Bits() + size_t(FieldRow) * size_t(Field.RowLength());
-        for (int x = 0; x < W && Column[size_t(x)] >= 0; ++x) {
+        for (int x = 0; x < Shown.width() && Column[size_t(x)] >= 0; ++x) {
             if ((Row[x] | 0xff000000u) != Expected[Column[size_t(x)]])
                 return QStringLiteral("%1,%2: %3, expected %4")
                     .arg(x)
@@ -109,7 +113,8 @@ protected:
         }
         // The paint Qt has posted, without letting the frame timer fire.
         QCoreApplication::sendPostedEvents();
-        const std::string Difference = FirstDifference(Presented(Window), Whole.Image1);
+        const std::string Difference = FirstDifference(
+            Presented(Window), DeviceField(Window.devicePixelRatioF()), Whole.Image1);
         ASSERT_EQ(Difference, "") << "frame " << Window.FrameCount << " of round " << Round
                                   << " at scale " << Window.devicePixelRatioF();
         Frames += 1;

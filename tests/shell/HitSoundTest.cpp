@@ -563,6 +563,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"RiffSizePastTheEnd", With(Wav({}, TenMs), 4, 100000), false},
         FileCase{"RiffSizeShort", With(Wav({}, TenMs), 4, 36), false},
         FileCase{"DataSizePastTheEnd", With(Wav({}, TenMs), 40, 100000), false},
+        // Of 8-bit mono, so the byte that is not there would still make whole frames.
+        FileCase{"DataOneBytePastTheEnd", With(Wav({1, 1, 8000, 8}, EightKHz(100)), 40, 801),
+                 false},
         FileCase{"DataSizeWraps", With(Wav({}, TenMs), 40, 0xfffffff0u), false},
         FileCase{"FmtSizePastTheEnd", With(Wav({}, TenMs), 16, 0xfffffff0u), false},
         FileCase{"FmtSizeShort", With(Wav({}, TenMs), 16, 14), false},
