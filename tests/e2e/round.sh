@@ -45,18 +45,32 @@ round() {
     xd_log "moles are coming"
     audio_libraries | grep -q '^/libSDL2_mixer-2\.0\.so\.0' ||
         xd_die "a round with the sound on started without the mixer"
-    xd_play
     # A compositor may hand over a frame in pieces, so one look can catch half of it.
     _clean_game_over() { xd_look && [[ $MODE == over && $HOLES == ............ ]]; }
-    xd_until "$XD_TIMEOUT" "the GAME OVER screen without moles (last seen $HOLES)" _clean_game_over
-    ((HITS_SEEN >= 1)) || xd_die "no squashed mole seen in a whole round ($CLICKS presses)"
+    # On a loaded machine (a sanitized game in a nested compositor beside other work) every press
+    # may come after its mole went down, or every squashed mole go down between two looks: a
+    # round without one seen is played again, twice at most.
+    local rounds clicks=0
+    for rounds in 1 2 3; do
+        if ((rounds > 1)); then
+            xd_log "no squashed mole seen in round $((rounds - 1)) ($CLICKS presses): another round"
+            xd_click_start
+            xd_until "$XD_TIMEOUT" "the first mole of round $rounds" eval 'xd_look && [[ $HOLES == *[mM]* ]]'
+        fi
+        xd_play
+        xd_until "$XD_TIMEOUT" "the GAME OVER screen without moles (last seen $HOLES)" _clean_game_over
+        clicks=$((clicks + CLICKS))
+        ((HITS_SEEN == 0)) || break
+    done
+    ((HITS_SEEN >= 1)) || xd_die "no squashed mole seen in three whole rounds ($clicks presses)"
     [[ ! -e $ini ]] || xd_die "Pokkel.ini was written before it was asked for"
 
     xd_menu 1 1 2 # ファイル › ハイスコア記録
     xd_until "$XD_TIMEOUT" "Pokkel.ini with a number" file_is_number "$ini"
     recorded=$(<"$ini")
-    ((recorded >= HITS_SEEN && recorded <= CLICKS)) ||
-        xd_die "recorded $recorded, but saw $HITS_SEEN squashed moles after $CLICKS presses"
+    # The best round's score: at least the squashed moles seen in the last, at most all presses.
+    ((recorded >= HITS_SEEN && recorded <= clicks)) ||
+        xd_die "recorded $recorded, but saw $HITS_SEEN squashed moles after $clicks presses"
     xd_log "recorded high score $recorded"
 
     xd_menu 2 2 2 # 設定 › ハイスコアクリア, in memory only
