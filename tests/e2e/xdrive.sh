@@ -172,15 +172,15 @@ xd_start_mutter() {
     local runtime=$XD_TMP/runtime bus
     mkdir -m 0700 "$runtime"
     XD_WAYLAND_SOCKET=pokkel-e2e-$$
-    # The daemon forks once it listens, and prints its address and its pid; its socket lies in
-    # the scratch directory, which goes even if the daemon does not leave tidily.
-    dbus-daemon --session --address="unix:path=$runtime/bus" --fork --nosyslog \
-        --print-address=1 --print-pid=1 >"$XD_TMP/bus" ||
-        xd_die "dbus-daemon did not start"
+    # The daemon stays the script's child, so the pid it is later ended by is its own; it prints
+    # its address once it listens. Its socket lies in the scratch directory, which goes even if
+    # the daemon does not leave tidily.
+    : >"$XD_TMP/bus"
+    dbus-daemon --session --address="unix:path=$runtime/bus" --nofork --nosyslog \
+        --print-address=1 >"$XD_TMP/bus" 2>"$XD_TMP/bus.log" &
+    BUS_PID=$!
+    xd_until "$XD_TIMEOUT" "the session bus's address" grep -q '^unix:' "$XD_TMP/bus"
     mapfile -t bus <"$XD_TMP/bus"
-    BUS_PID=${bus[1]-}
-    [[ $BUS_PID =~ ^[0-9]+$ && $BUS_PID -gt 1 && -n ${bus[0]} ]] ||
-        xd_die "dbus-daemon printed no address and pid: ${bus[*]}"
     env XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="${bus[0]}" GSETTINGS_BACKEND=memory \
         MUTTER_DEBUG_DUMMY_MODE_SPECS="$XD_SCREEN_SIZE" MUTTER_DEBUG_DISABLE_ANIMATIONS=1 \
         mutter --nested --wayland --no-x11 --wayland-display="$XD_WAYLAND_SOCKET" \
