@@ -556,10 +556,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A pulled-down menu holds the round ---
 
-// Clicks the title of an item of the menu bar.
+// Moves the pointer to Point of Widget through the window system, which tells Qt where it is, as
+// a real pointer's moves do. A menu that opens then knows where the pointer was (see ChooseItem).
+void MovePointer(QWidget* Widget, QPoint Point) {
+    QWidget* Top = Widget->window();
+    QTest::mouseMove(Top->windowHandle(), Widget->mapTo(Top, Point));
+}
+
+// Clicks the title of an item of the menu bar, with the pointer on it.
 void ClickTitle(TForm1& Window, QAction* Item) {
     QMenuBar* Bar = Window.menuBar();
-    QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->actionGeometry(Item).center());
+    const QPoint Title = Bar->actionGeometry(Item).center();
+    MovePointer(Bar, Title);
+    QTest::mouseClick(Bar, Qt::LeftButton, {}, Title);
+}
+
+// Chooses Item of the showing Menu as a player does: the pointer moves onto the item and presses
+// and releases there, through the window system. Qt 6.4 runs the item on any press and release
+// on it. Qt 6.8 closes the menu, without running the item, on a press where the pointer has not
+// moved since the menu opened (by more than the drag distance, or over several motions), as far
+// as the window system has told it; so the menu must have been opened with the pointer where Qt
+// knows it to be (MovePointer), as a real pointer always is. Seen offscreen: a QTest::mouseClick
+// on the item alone runs it on 6.4; on 6.8 its press closes the menu.
+void ChooseItem(QMenu& Menu, QAction* Item) {
+    const QPoint Centre = Menu.actionGeometry(Item).center();
+    MovePointer(&Menu, Centre);
+    QTest::mouseClick(Menu.windowHandle(), Qt::LeftButton, {}, Centre);
 }
 
 class MenuHoldTest : public WindowTest {
@@ -619,8 +641,7 @@ TEST_P(MenuCloseTest, TheRoundStandsStillWhileTheMenuShowsAndGoesOnOnceItCloses)
         ClickTitle(*Window, Window->N2->menuAction());
         break;
     case CloseBy::Command:
-        QTest::mouseClick(Window->N2, Qt::LeftButton, {},
-                          Window->N2->actionGeometry(Window->Sound).center());
+        ChooseItem(*Window->N2, Window->Sound);
         EXPECT_EQ(int{Window->SoundOn}, 0);
         break;
     case CloseBy::Alt:
@@ -689,6 +710,8 @@ TEST_P(AnyMenuTest, APopupMenuHoldsTheRoundUntilItCloses) {
     QAction* Item = Popup.addAction(QStringLiteral("Item"));
     bool Triggered = false;
     QObject::connect(Item, &QAction::triggered, [&] { Triggered = true; });
+    // Opened where the pointer is, as a context menu is.
+    MovePointer(Window->Image1, QPoint(300, 200));
     Popup.popup(Window->Image1->mapToGlobal(QPoint(300, 200)));
     const int Frame = SeeItHold(Popup);
     switch (GetParam()) {
@@ -699,7 +722,7 @@ TEST_P(AnyMenuTest, APopupMenuHoldsTheRoundUntilItCloses) {
         Popup.hide();
         break;
     case PopupClose::Command:
-        QTest::mouseClick(&Popup, Qt::LeftButton, {}, Popup.actionGeometry(Item).center());
+        ChooseItem(Popup, Item);
         EXPECT_TRUE(Triggered);
         break;
     }
@@ -760,9 +783,9 @@ TEST_F(WindowTest, TheFileIsReadAtTheFirstActivationOnly) {
     WriteFile(QString::fromLatin1(HiScoreFileName), "7");
     QWidget Other;
     Other.show();
-    QApplication::setActiveWindow(&Other);
+    Other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Other));
-    QApplication::setActiveWindow(Window.get());
+    Window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     EXPECT_EQ(Window->HiScore, 42);
 }
