@@ -702,6 +702,22 @@ TEST_F(MenuHoldTest, TheVersionDialogFromTheBarThenAMenuClosedByOneEscape) {
 // bar's extension menu.
 enum class PopupClose { Escape, Hiding, Command };
 
+const char* Name(PopupClose Way) {
+    switch (Way) {
+    case PopupClose::Escape:
+        return "Escape";
+    case PopupClose::Hiding:
+        return "Hiding";
+    case PopupClose::Command:
+        return "Command";
+    }
+    return "Unknown";
+}
+
+void PrintTo(PopupClose Way, std::ostream* Out) {
+    *Out << Name(Way);
+}
+
 class AnyMenuTest : public MenuHoldTest, public testing::WithParamInterface<PopupClose> {};
 
 TEST_P(AnyMenuTest, APopupMenuHoldsTheRoundUntilItCloses) {
@@ -735,15 +751,7 @@ INSTANTIATE_TEST_SUITE_P(ByEachWay, AnyMenuTest,
                          testing::Values(PopupClose::Escape, PopupClose::Hiding,
                                          PopupClose::Command),
                          [](const testing::TestParamInfo<PopupClose>& Info) {
-                             switch (Info.param) {
-                             case PopupClose::Escape:
-                                 return "Escape";
-                             case PopupClose::Hiding:
-                                 return "Hiding";
-                             case PopupClose::Command:
-                                 return "Command";
-                             }
-                             return "Unknown";
+                             return std::string(Name(Info.param));
                          });
 
 // --- The high-score file ---
