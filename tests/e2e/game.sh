@@ -32,11 +32,11 @@ start_game() {
 }
 
 stop_game() {
-    _xd_end "$GAME_PID"
+    end_child "$GAME_PID"
     GAME_PID=
 }
 
-game_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+game_ended() { ! child_running "$GAME_PID"; }
 
 exit_game() {
     # ファイル › 終了: the game may be gone before its menu is seen closing.

@@ -45,7 +45,11 @@ xd_press_slowly() { # X Y on the screen
 # Where the window manager has an X window: "X Y" of its top left corner on the screen.
 x_place() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x " " y }'; }
 
-_x_state_normal() { ! xprop -id "$1" _NET_WM_STATE | grep -q -E '_NET_WM_STATE_(MAXIMIZED_(VERT|HORZ)|FULLSCREEN)'; }
+_x_state_normal() {
+    local state
+    state=$(xprop -id "$1" _NET_WM_STATE) || return 1
+    ! grep -q -E '_NET_WM_STATE_(MAXIMIZED_(VERT|HORZ)|FULLSCREEN)' <<<"$state"
+}
 
 # x11_back_in_place WINDOW PLACE WHAT: the window's state, as the window manager keeps it,
 # is neither maximized nor full screen again, and the window is still at PLACE.
@@ -101,8 +105,9 @@ dialog_still_there() { # WHAT
     else
         size=$(x_size "$DIALOG")
         [[ $size == "${DIALOG_W}x$DIALOG_H" ]] || xd_die "after $1 the version dialog is $size"
-        xprop -id "$DIALOG" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
-            xd_die "after $1 the version dialog is no longer modal: $(xprop -id "$DIALOG" _NET_WM_STATE)"
+        local state
+        state=$(xprop -id "$DIALOG" _NET_WM_STATE)
+        [[ $state == *_NET_WM_STATE_MODAL* ]] || xd_die "after $1 the version dialog is no longer modal: $state"
         _dialog_window
         ((DIALOG_X >= FRAME_X && DIALOG_X < FRAME_X + FRAME_W && DIALOG_Y >= FRAME_Y &&
             DIALOG_Y < FRAME_Y + FRAME_H)) ||
@@ -138,7 +143,7 @@ maximize() {
     check_dialog() {
         dialog_still_there "$1"
         frames_go_on "behind the version dialog after $1"
-        kill -0 "$GAME_PID" 2>/dev/null || xd_die "the game ended after $1"
+        child_running "$GAME_PID" || xd_die "the game ended after $1"
     }
     if [[ $XD_SERVER == x11 ]]; then
         x11_maximize_tries "$DIALOG" "the version dialog" check_dialog

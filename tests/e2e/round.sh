@@ -43,7 +43,7 @@ round() {
     xdotool key space # the Start button holds the focus
     xd_until "$XD_TIMEOUT" "the first mole" eval 'xd_look && [[ $HOLES == *[mM]* ]]'
     xd_log "moles are coming"
-    audio_libraries | grep -q '^/libSDL2_mixer-2\.0\.so\.0' ||
+    grep -q '^/libSDL2_mixer-2\.0\.so\.0' <<<"$(audio_libraries)" ||
         xd_die "a round with the sound on started without the mixer"
     # A compositor may hand over a frame in pieces, so one look can catch half of it.
     _clean_game_over() { xd_look && [[ $MODE == over && $HOLES == ............ ]]; }

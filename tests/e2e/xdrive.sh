@@ -21,6 +21,8 @@
 # Needs: PROBE (the pokkel_screenprobe binary), XD_TMP (a scratch directory). A missing tool
 # ends the script with status 77 (skipped), naming the package that brings it.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/children.sh"
+
 XD_TIMEOUT=${XD_TIMEOUT:-60} # seconds for any single condition
 XD_SCREEN_SIZE=${XD_SCREEN_SIZE:-1024x768}
 XD_SERVER=bare XD_COMPOSITOR=
@@ -68,7 +70,7 @@ xd_until() {
     local end=$((SECONDS + limit))
     until "$@"; do
         ((SECONDS < end)) || xd_die "gave up after ${limit}s waiting for $what"
-        [[ -z $GAME_PID ]] || kill -0 "$GAME_PID" 2>/dev/null ||
+        [[ -z $GAME_PID ]] || child_running "$GAME_PID" ||
             xd_die "the game ended while waiting for $what"
         sleep 0.05
     done
@@ -80,7 +82,7 @@ xd_until_quiet() {
     shift
     until "$@"; do
         ((SECONDS < end)) || return 1
-        [[ -z $GAME_PID ]] || kill -0 "$GAME_PID" 2>/dev/null || return 1
+        [[ -z $GAME_PID ]] || child_running "$GAME_PID" || return 1
         sleep 0.05
     done
 }
@@ -116,11 +118,19 @@ xd_start_openbox() {
     xd_log "openbox runs, pid $WM_PID"
 }
 
+# Keeps the first of the windows found, one a line, in SCREEN; fails when none was. (Taken here
+# rather than by a "| head -n 1", which under pipefail may fail the pipe: head's early exit can
+# kill the writer with SIGPIPE.)
+_xd_first_screen() {
+    SCREEN=${SCREEN%%$'\n'*}
+    [[ -n $SCREEN ]]
+}
+
 # Weston's output window, by its class (xdotool does not see its name): sets SCREEN.
 _xd_weston_window() {
     SCREEN=$(xwininfo -root -children 2>/dev/null |
-        sed -n 's/^ *\(0x[0-9a-f]*\) .*("weston-[0-9]*" "Weston Compositor").*/\1/p' | head -n 1)
-    [[ -n $SCREEN ]]
+        sed -n 's/^ *\(0x[0-9a-f]*\) .*("weston-[0-9]*" "Weston Compositor").*/\1/p')
+    _xd_first_screen
 }
 
 # Weston in a window of its own on the Xvfb, with a private runtime directory and socket; no
@@ -157,8 +167,8 @@ EOF
 # Mutter's output window, by its name: sets SCREEN.
 _xd_mutter_window() {
     SCREEN=$(xwininfo -root -children 2>/dev/null |
-        sed -n 's/^ *\(0x[0-9a-f]*\) "mutter": .*/\1/p' | head -n 1)
-    [[ -n $SCREEN ]]
+        sed -n 's/^ *\(0x[0-9a-f]*\) "mutter": .*/\1/p')
+    _xd_first_screen
 }
 
 # Mutter in a window of its own on the Xvfb (its nested mode, the output sized by its debug
@@ -196,8 +206,8 @@ xd_start_mutter() {
 # it where no window manager runs): sets SCREEN.
 _xd_sway_window() {
     SCREEN=$(xwininfo -root -children 2>/dev/null |
-        sed -n "s/^ *\(0x[0-9a-f]*\) .* ${XD_SCREEN_SIZE}+0+0 .*/\1/p" | head -n 1)
-    [[ -n $SCREEN ]]
+        sed -n "s/^ *\(0x[0-9a-f]*\) .* ${XD_SCREEN_SIZE}+0+0 .*/\1/p")
+    _xd_first_screen
 }
 
 _xd_sway_socket() {
@@ -275,26 +285,13 @@ xd_start_server() {
     esac
 }
 
-# Ends a process of ours: asked with SIGTERM, killed when it has not gone after a while (a
-# program may catch SIGTERM and never act on it). Its status is no failure, even under set -e
-# in a trap.
-_xd_end() { # PID
-    [[ $1 =~ ^[0-9]+$ ]] && (($1 > 1)) && kill "$1" 2>/dev/null || return 0
-    local end=$((SECONDS + 10))
-    while kill -0 "$1" 2>/dev/null && ((SECONDS < end)); do
-        sleep 0.05
-    done
-    kill -KILL "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
-
 xd_stop() {
-    _xd_end "${XD_WATCH_PID-}"
-    _xd_end "$GAME_PID"
-    _xd_end "$COMPOSITOR_PID"
-    _xd_end "$BUS_PID"
-    _xd_end "$WM_PID"
-    _xd_end "$XVFB_PID"
+    end_child "${XD_WATCH_PID-}"
+    end_child "$GAME_PID"
+    end_child "$COMPOSITOR_PID"
+    end_child "$BUS_PID"
+    end_child "$WM_PID"
+    end_child "$XVFB_PID"
     GAME_PID= COMPOSITOR_PID= BUS_PID= WM_PID= XVFB_PID=
     return 0
 }
@@ -385,7 +382,7 @@ xd_frame() {
 
 # One probe process answers every look of the scene.
 xd_start_watch() {
-    _xd_end "${XD_WATCH_PID-}"
+    end_child "${XD_WATCH_PID-}"
     coproc XD_WATCH { exec "${XD_PROBE[@]}" serve "$SCREEN" "$FIELD_X" "$FIELD_Y" "$REF" 2>/dev/null; }
     XD_WATCH_OUT=${XD_WATCH[0]} XD_WATCH_IN=${XD_WATCH[1]}
 }
