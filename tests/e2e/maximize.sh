@@ -91,9 +91,11 @@ x11_maximize_tries() { # WINDOW WHAT SIZE-CHECK...
     done
 }
 
-# Wayland: Qt's own title bar draws its maximize button left of the close button.
+# Wayland: the maximize button of Qt's own title bar.
 wayland_maximize_click() { # FRAME_LEFT FRAME_TOP FRAME_WIDTH
-    xd_click $(($1 + $3 - 8 - 18 - 5 - 9)) $(($2 + 15))
+    local x y
+    read -r x y <<<"$(xd_maximize_button "$@")"
+    xd_click "$x" "$y"
     xd_park_pointer
 }
 

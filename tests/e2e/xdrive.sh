@@ -334,6 +334,12 @@ xd_focus() {
     esac
 }
 
+# The middle of the maximize button of Qt's own title bar (see XD_TITLE_H), left of its close
+# button, on a window whose frame is at LEFT TOP and WIDTH wide: prints "X Y".
+xd_maximize_button() { # LEFT TOP WIDTH
+    echo "$(($1 + $3 - 8 - 18 - 5 - 9)) $(($2 + 15))"
+}
+
 # Scaled from field pixels to device pixels.
 xd_px() { echo $((($1 * XD_SCALE100 + 50) / 100)); }
 XD_SCALE100=100
