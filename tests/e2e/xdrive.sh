@@ -63,26 +63,35 @@ xd_shot() {
     "$PROBE" save "$SCREEN" "$XD_SHOTS/${XD_COMPOSITOR:-$XD_SERVER}-$1.png" 2>/dev/null || true
 }
 
-# xd_until SECONDS DESCRIPTION COMMAND...: runs COMMAND until it succeeds.
+# Whether the game, where one was started, still runs.
+_xd_game_runs() { [[ -z $GAME_PID ]] || child_running "$GAME_PID"; }
+
+# xd_until SECONDS DESCRIPTION COMMAND...: runs COMMAND until it succeeds. The game is asked
+# before COMMAND, so that a game that ends while COMMAND runs (COMMAND may wait for just that)
+# gets one more try.
 xd_until() {
-    local limit=$1 what=$2
+    local limit=$1 what=$2 runs
     shift 2
     local end=$((SECONDS + limit))
-    until "$@"; do
+    while :; do
+        runs=1
+        _xd_game_runs || runs=0
+        "$@" && return 0
+        ((runs)) || xd_die "the game ended while waiting for $what"
         ((SECONDS < end)) || xd_die "gave up after ${limit}s waiting for $what"
-        [[ -z $GAME_PID ]] || child_running "$GAME_PID" ||
-            xd_die "the game ended while waiting for $what"
         sleep 0.05
     done
 }
 
 # xd_until_quiet SECONDS COMMAND...: like xd_until, but gives up without failing.
 xd_until_quiet() {
-    local end=$((SECONDS + $1))
+    local end=$((SECONDS + $1)) runs
     shift
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        [[ -z $GAME_PID ]] || child_running "$GAME_PID" || return 1
+    while :; do
+        runs=1
+        _xd_game_runs || runs=0
+        "$@" && return 0
+        ((runs && SECONDS < end)) || return 1
         sleep 0.05
     done
 }
