@@ -108,7 +108,7 @@ dialog_still_there() { # WHAT
         size=$(x_size "$DIALOG")
         [[ $size == "${DIALOG_W}x$DIALOG_H" ]] || xd_die "after $1 the version dialog is $size"
         local state
-        state=$(xprop -id "$DIALOG" _NET_WM_STATE)
+        state=$(xprop -id "$DIALOG" _NET_WM_STATE 2>&1) || true
         [[ $state == *_NET_WM_STATE_MODAL* ]] || xd_die "after $1 the version dialog is no longer modal: $state"
         _dialog_window
         ((DIALOG_X >= FRAME_X && DIALOG_X < FRAME_X + FRAME_W && DIALOG_Y >= FRAME_Y &&
