@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit2.h"
 
+#include "AboutBoxSize.h"
 #include "Artwork.h"
 #include "FixedWindow.h"
 #include "GothicFont.h"
@@ -15,8 +16,8 @@ TAboutBox* AboutBox = nullptr;
 
 namespace {
 
-constexpr int ClientWidth = 298;
-constexpr int ClientHeight = 213;
+constexpr int ClientWidth = AboutBoxClientWidth;
+constexpr int ClientHeight = AboutBoxClientHeight;
 
 QLabel* AutoSizeLabel(const char* Text, int X, int Y, QWidget* Parent) {
     auto* Label = new QLabel(QString::fromUtf8(Text), Parent);

@@ -28,12 +28,22 @@
 //   scaled SCREEN X Y REFERENCE.png
 //                                  whether the field at (X, Y) is the reference enlarged by
 //                                  SCALE pixel for pixel; prints what differs
+//   cut SCREEN LEFT TOP WIDTH HEIGHT PICTURE.png
+//                                  saves that rectangle of the screen
+//   shows SCREEN PICTURE.png LEFT TOP
+//                                  whether the screen shows that picture with its top left
+//                                  corner at (LEFT, TOP), pixel for pixel
 //   save SCREEN PICTURE.png
 //   holes                          "X Y" per hole: its centre in field pixels, in the game's
 //                                  order (needs no screen)
+//   client-areas                   "WIDTH HEIGHT" of the main window's client area, then of the
+//                                  version dialog's, as the game's headers give them (needs no
+//                                  screen)
 //
-// The exit status is 0 when the answer could be given (for scaled: the field matched), 1 when
-// not (for example while the window is not yet painted), 2 on a usage error.
+// The exit status is 0 when the answer could be given (for scaled: the field matched; for shows:
+// the picture is there), 1 when not (for example while the window is not yet painted), 2 on a
+// usage error.
+#include "ClientAreas.h"
 #include "FieldLook.h"
 #include "ScaledField.h"
 #include "WindowShapes.h"
@@ -201,6 +211,22 @@ int Scaled(WId Window, int X, int Y, double Scale, const QString& Reference) {
     return R.Compared > 0 && R.Mismatched == 0 ? 0 : 1;
 }
 
+int Cut(WId Window, const QRect& Area, const QString& File) {
+    const auto Picture = Grab(Window);
+    if (!Picture || !Picture->rect().contains(Area))
+        return 1;
+    return Picture->copy(Area).save(File) ? 0 : 1;
+}
+
+int Shows(WId Window, const QString& File, int Left, int Top) {
+    const QImage Wanted = QImage(File).convertToFormat(QImage::Format_RGB32);
+    const auto Picture = Grab(Window);
+    if (Wanted.isNull() || !Picture)
+        return 1;
+    const QRect Area(QPoint(Left, Top), Wanted.size());
+    return Picture->rect().contains(Area) && Picture->copy(Area) == Wanted ? 0 : 1;
+}
+
 int Save(WId Window, const QString& File) {
     const auto Picture = Grab(Window);
     return Picture && Picture->save(File) ? 0 : 1;
@@ -225,8 +251,12 @@ int Usage() {
                          "       pokkel_screenprobe changed SCREEN BEFORE.png LEFT TOP WIDTH "
                          "HEIGHT\n"
                          "       pokkel_screenprobe -s SCALE scaled SCREEN X Y REFERENCE.png\n"
+                         "       pokkel_screenprobe cut SCREEN LEFT TOP WIDTH HEIGHT "
+                         "PICTURE.png\n"
+                         "       pokkel_screenprobe shows SCREEN PICTURE.png LEFT TOP\n"
                          "       pokkel_screenprobe save SCREEN PICTURE.png\n"
-                         "       pokkel_screenprobe holes\n");
+                         "       pokkel_screenprobe holes\n"
+                         "       pokkel_screenprobe client-areas\n");
     return 2;
 }
 
@@ -236,6 +266,8 @@ int main(int argc, char** argv) {
     // Before any connection to a display, which neither needs.
     if (argc == 2 && std::strcmp(argv[1], "holes") == 0)
         return PrintHoles();
+    if (argc == 2 && std::strcmp(argv[1], "client-areas") == 0)
+        return PrintClientAreas();
     if (argc < 4) // every other command has at least three words
         return Usage();
     QGuiApplication App(argc, argv);
@@ -277,6 +309,10 @@ int main(int argc, char** argv) {
         return ChangedArea(Window, Args[2], QRect(N(3), N(4), N(5), N(6)));
     if (Command == "scaled" && Count == 5)
         return Scaled(Window, N(2), N(3), Scale, Args[4]);
+    if (Command == "cut" && Count == 7)
+        return Cut(Window, QRect(N(2), N(3), N(4), N(5)), Args[6]);
+    if (Command == "shows" && Count == 5)
+        return Shows(Window, Args[2], N(3), N(4));
     if (Command == "save" && Count == 3)
         return Save(Window, Args[2]);
     return Usage();

@@ -20,23 +20,41 @@ _free_point() {
     return 1
 }
 
-# The version dialog is seen, and is the window the keys go to: on X11 the window manager's
-# active window; anywhere, Enter closes it. The compositor raises the game a moment after the
-# click, and the dialog comes back a moment after that: Enter is pressed again until it closes
-# (the game, blocked, ignores it).
-_enter_closes_dialog() {
-    xdotool key Return
-    xd_until_quiet 2 _dialog_gone
+# On Wayland, the version dialog as it looks while it holds the keyboard focus (Qt draws its title
+# bar and its focused OK button otherwise without it): taken before each way of bringing the game
+# forward, while the dialog holds the focus it took on opening, once two looks in a row agree. Its
+# frame without an edge of 8 pixels, where the rounded corners show what lies behind.
+_dialog_look_settled() {
+    _dialog_window &&
+        "$PROBE" cut "$SCREEN" $((DIALOG_X + 8)) $((DIALOG_Y + 8)) $((DIALOG_W + DECORATION_W - 16)) \
+            $((DIALOG_H + DECORATION_H - 16)) "$XD_TMP/dialog-focused.png" 2>/dev/null &&
+        _dialog_focused
 }
+_dialog_focused() {
+    _dialog_window &&
+        "$PROBE" shows "$SCREEN" "$XD_TMP/dialog-focused.png" $((DIALOG_X + 8)) $((DIALOG_Y + 8)) 2>/dev/null
+}
+remember_focused_dialog() {
+    [[ $XD_SERVER == wayland ]] || return 0
+    xd_until "$XD_TIMEOUT" "two looks at the version dialog alike" _dialog_look_settled
+}
+
+# The version dialog is seen, and is the window the keys go to: on X11 the window manager's
+# active window, on Wayland with the look it has with the focus; Enter then closes it. Enter is
+# pressed once: a second press could reach the game once the dialog is gone, and start or stop a
+# round there.
 dialog_in_front() { # WHAT
     xd_until "$XD_TIMEOUT" "the version dialog to be seen after $1" _dialog_window
     if [[ $XD_SERVER == x11 ]]; then
         xd_until "$XD_TIMEOUT" "the version dialog active after $1" \
             eval '[[ $(xdotool getactivewindow 2>/dev/null) == "$DIALOG" ]]'
+    else
+        xd_until "$XD_TIMEOUT" "the version dialog with the focus after $1" _dialog_focused
     fi
     xd_shot "dialog-front-${1// /-}"
     xd_log "after $1 the version dialog is in front at ($DIALOG_X, $DIALOG_Y)"
-    xd_until "$XD_TIMEOUT" "the version dialog to close on Enter after $1" _enter_closes_dialog
+    xdotool key Return
+    xd_until "$XD_TIMEOUT" "the version dialog to close on Enter after $1" _dialog_gone
 }
 
 # The game answers its button: a round stops with GAME OVER, or one starts.
@@ -64,6 +82,7 @@ dialog_front() {
         "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
         "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
         xd_die "the version dialog covers every point tried of the game"
+    remember_focused_dialog
     xd_click "$AT_X" "$AT_Y"
     xd_park_pointer
     dialog_in_front "a click on the game"
@@ -71,6 +90,7 @@ dialog_front() {
 
     if [[ $XD_COMPOSITOR == sway ]]; then
         open_dialog
+        remember_focused_dialog
         xdotool key super+f
         dialog_in_front "Super+F on the dialog"
         game_answers "Super+F on the dialog"
@@ -89,8 +109,9 @@ dialog_front() {
         xdotool key super+shift+f
         xd_until "$XD_TIMEOUT" "the version dialog after Super+Shift+M and Super+Shift+F" _dialog_window
     fi
-    _free_point "$((FRAME_X + FRAME_W - 8 - 18 - 5 - 9)) $((FRAME_Y + 15))" ||
+    _free_point "$(xd_maximize_button "$FRAME_X" "$FRAME_Y" "$FRAME_W")" ||
         xd_die "the version dialog covers the game's maximize button"
+    remember_focused_dialog
     xd_click "$AT_X" "$AT_Y"
     xd_park_pointer
     dialog_in_front "the maximize button of the game"

@@ -7,9 +7,16 @@
 MAIN_TITLE=Vornix
 APP_TITLE=ぽこりん
 DIALOG_TITLE=バージョン情報
-# The version dialog's client area (DECORATION_W and DECORATION_H: what the title bar Qt draws
-# adds to it, see xdrive.sh).
-DIALOG_W=298 DIALOG_H=213
+# The client areas of the main window (CLIENT_W x CLIENT_H) and of the version dialog (DIALOG_W x
+# DIALOG_H), as the game's headers give them (DECORATION_W and DECORATION_H: what the title bar
+# Qt draws adds to them, see xdrive.sh).
+_client_areas() {
+    local sizes
+    sizes=$("$PROBE" client-areas) || xd_die "the screen probe does not tell the windows' sizes"
+    read -r CLIENT_W CLIENT_H DIALOG_W DIALOG_H <<<"${sizes//$'\n'/ }"
+    [[ -n $DIALOG_H ]] || xd_die "the screen probe tells the windows' sizes as: $sizes"
+}
+_client_areas
 
 # launch_game DIRECTORY [COMMAND PREFIX...]: the game in that current directory; on X11 waits
 # for its window (WIN).
@@ -32,11 +39,11 @@ start_game() {
 }
 
 stop_game() {
-    _xd_end "$GAME_PID"
+    end_child "$GAME_PID"
     GAME_PID=
 }
 
-game_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+game_ended() { ! child_running "$GAME_PID"; }
 
 exit_game() {
     # ファイル › 終了: the game may be gone before its menu is seen closing.

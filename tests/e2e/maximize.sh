@@ -45,7 +45,11 @@ xd_press_slowly() { # X Y on the screen
 # Where the window manager has an X window: "X Y" of its top left corner on the screen.
 x_place() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x " " y }'; }
 
-_x_state_normal() { ! xprop -id "$1" _NET_WM_STATE | grep -q -E '_NET_WM_STATE_(MAXIMIZED_(VERT|HORZ)|FULLSCREEN)'; }
+_x_state_normal() {
+    local state
+    state=$(xprop -id "$1" _NET_WM_STATE) || return 1
+    ! grep -q -E '_NET_WM_STATE_(MAXIMIZED_(VERT|HORZ)|FULLSCREEN)' <<<"$state"
+}
 
 # x11_back_in_place WINDOW PLACE WHAT: the window's state, as the window manager keeps it,
 # is neither maximized nor full screen again, and the window is still at PLACE.
@@ -87,9 +91,11 @@ x11_maximize_tries() { # WINDOW WHAT SIZE-CHECK...
     done
 }
 
-# Wayland: Qt's own title bar draws its maximize button left of the close button.
+# Wayland: the maximize button of Qt's own title bar.
 wayland_maximize_click() { # FRAME_LEFT FRAME_TOP FRAME_WIDTH
-    xd_click $(($1 + $3 - 8 - 18 - 5 - 9)) $(($2 + 15))
+    local x y
+    read -r x y <<<"$(xd_maximize_button "$@")"
+    xd_click "$x" "$y"
     xd_park_pointer
 }
 
@@ -101,8 +107,9 @@ dialog_still_there() { # WHAT
     else
         size=$(x_size "$DIALOG")
         [[ $size == "${DIALOG_W}x$DIALOG_H" ]] || xd_die "after $1 the version dialog is $size"
-        xprop -id "$DIALOG" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL ||
-            xd_die "after $1 the version dialog is no longer modal: $(xprop -id "$DIALOG" _NET_WM_STATE)"
+        local state
+        state=$(xprop -id "$DIALOG" _NET_WM_STATE 2>&1) || true
+        [[ $state == *_NET_WM_STATE_MODAL* ]] || xd_die "after $1 the version dialog is no longer modal: $state"
         _dialog_window
         ((DIALOG_X >= FRAME_X && DIALOG_X < FRAME_X + FRAME_W && DIALOG_Y >= FRAME_Y &&
             DIALOG_Y < FRAME_Y + FRAME_H)) ||
@@ -138,7 +145,7 @@ maximize() {
     check_dialog() {
         dialog_still_there "$1"
         frames_go_on "behind the version dialog after $1"
-        kill -0 "$GAME_PID" 2>/dev/null || xd_die "the game ended after $1"
+        child_running "$GAME_PID" || xd_die "the game ended after $1"
     }
     if [[ $XD_SERVER == x11 ]]; then
         x11_maximize_tries "$DIALOG" "the version dialog" check_dialog

@@ -14,13 +14,13 @@ check_window() {
         min=$(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
         max=$(sed -n 's/.*maximum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p' <<<"$hints")
         [[ -n $min && $min == "$max" ]] || xd_die "the window is resizable: $hints"
-        [[ ${min%x*} == 619 && ${min#*x} -ge 434 ]] ||
-            xd_die "the client area is $min, not 619 wide and at least 434 high"
+        [[ ${min%x*} == "$CLIENT_W" && ${min#*x} -ge $CLIENT_H ]] ||
+            xd_die "the client area is $min, not $CLIENT_W wide and at least $CLIENT_H high"
         xd_log "window \"$name\", fixed size $min"
     fi
     # On the screen: the client area, with Qt's own title bar and borders on Wayland.
     local extra_w=$DECORATION_W extra_h=$DECORATION_H
-    ((FRAME_W == 619 + extra_w && FRAME_H >= 434 + extra_h + 10)) ||
+    ((FRAME_W == CLIENT_W + extra_w && FRAME_H >= CLIENT_H + extra_h + 10)) ||
         xd_die "the window on the screen is ${FRAME_W}x$FRAME_H"
     xd_log "window on the screen ${FRAME_W}x$FRAME_H at ($FRAME_X, $FRAME_Y)"
 }
@@ -43,7 +43,7 @@ round() {
     xdotool key space # the Start button holds the focus
     xd_until "$XD_TIMEOUT" "the first mole" eval 'xd_look && [[ $HOLES == *[mM]* ]]'
     xd_log "moles are coming"
-    audio_libraries | grep -q '^/libSDL2_mixer-2\.0\.so\.0' ||
+    grep -q '^/libSDL2_mixer-2\.0\.so\.0' <<<"$(audio_libraries)" ||
         xd_die "a round with the sound on started without the mixer"
     # A compositor may hand over a frame in pieces, so one look can catch half of it.
     _clean_game_over() { xd_look && [[ $MODE == over && $HOLES == ............ ]]; }

@@ -21,6 +21,8 @@
 # Needs: PROBE (the pokkel_screenprobe binary), XD_TMP (a scratch directory). A missing tool
 # ends the script with status 77 (skipped), naming the package that brings it.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/children.sh"
+
 XD_TIMEOUT=${XD_TIMEOUT:-60} # seconds for any single condition
 XD_SCREEN_SIZE=${XD_SCREEN_SIZE:-1024x768}
 XD_SERVER=bare XD_COMPOSITOR=
@@ -61,26 +63,35 @@ xd_shot() {
     "$PROBE" save "$SCREEN" "$XD_SHOTS/${XD_COMPOSITOR:-$XD_SERVER}-$1.png" 2>/dev/null || true
 }
 
-# xd_until SECONDS DESCRIPTION COMMAND...: runs COMMAND until it succeeds.
+# Whether the game, where one was started, still runs.
+_xd_game_runs() { [[ -z $GAME_PID ]] || child_running "$GAME_PID"; }
+
+# xd_until SECONDS DESCRIPTION COMMAND...: runs COMMAND until it succeeds. The game is asked
+# before COMMAND, so that a game that ends while COMMAND runs (COMMAND may wait for just that)
+# gets one more try.
 xd_until() {
-    local limit=$1 what=$2
+    local limit=$1 what=$2 runs
     shift 2
     local end=$((SECONDS + limit))
-    until "$@"; do
+    while :; do
+        runs=1
+        _xd_game_runs || runs=0
+        "$@" && return 0
+        ((runs)) || xd_die "the game ended while waiting for $what"
         ((SECONDS < end)) || xd_die "gave up after ${limit}s waiting for $what"
-        [[ -z $GAME_PID ]] || kill -0 "$GAME_PID" 2>/dev/null ||
-            xd_die "the game ended while waiting for $what"
         sleep 0.05
     done
 }
 
 # xd_until_quiet SECONDS COMMAND...: like xd_until, but gives up without failing.
 xd_until_quiet() {
-    local end=$((SECONDS + $1))
+    local end=$((SECONDS + $1)) runs
     shift
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        [[ -z $GAME_PID ]] || kill -0 "$GAME_PID" 2>/dev/null || return 1
+    while :; do
+        runs=1
+        _xd_game_runs || runs=0
+        "$@" && return 0
+        ((runs && SECONDS < end)) || return 1
         sleep 0.05
     done
 }
@@ -116,11 +127,19 @@ xd_start_openbox() {
     xd_log "openbox runs, pid $WM_PID"
 }
 
+# Keeps the first of the windows found, one a line, in SCREEN; fails when none was. (Taken here
+# rather than by a "| head -n 1", which under pipefail may fail the pipe: head's early exit can
+# kill the writer with SIGPIPE.)
+_xd_first_screen() {
+    SCREEN=${SCREEN%%$'\n'*}
+    [[ -n $SCREEN ]]
+}
+
 # Weston's output window, by its class (xdotool does not see its name): sets SCREEN.
 _xd_weston_window() {
     SCREEN=$(xwininfo -root -children 2>/dev/null |
-        sed -n 's/^ *\(0x[0-9a-f]*\) .*("weston-[0-9]*" "Weston Compositor").*/\1/p' | head -n 1)
-    [[ -n $SCREEN ]]
+        sed -n 's/^ *\(0x[0-9a-f]*\) .*("weston-[0-9]*" "Weston Compositor").*/\1/p')
+    _xd_first_screen
 }
 
 # Weston in a window of its own on the Xvfb, with a private runtime directory and socket; no
@@ -157,8 +176,8 @@ EOF
 # Mutter's output window, by its name: sets SCREEN.
 _xd_mutter_window() {
     SCREEN=$(xwininfo -root -children 2>/dev/null |
-        sed -n 's/^ *\(0x[0-9a-f]*\) "mutter": .*/\1/p' | head -n 1)
-    [[ -n $SCREEN ]]
+        sed -n 's/^ *\(0x[0-9a-f]*\) "mutter": .*/\1/p')
+    _xd_first_screen
 }
 
 # Mutter in a window of its own on the Xvfb (its nested mode, the output sized by its debug
@@ -196,8 +215,8 @@ xd_start_mutter() {
 # it where no window manager runs): sets SCREEN.
 _xd_sway_window() {
     SCREEN=$(xwininfo -root -children 2>/dev/null |
-        sed -n "s/^ *\(0x[0-9a-f]*\) .* ${XD_SCREEN_SIZE}+0+0 .*/\1/p" | head -n 1)
-    [[ -n $SCREEN ]]
+        sed -n "s/^ *\(0x[0-9a-f]*\) .* ${XD_SCREEN_SIZE}+0+0 .*/\1/p")
+    _xd_first_screen
 }
 
 _xd_sway_socket() {
@@ -275,26 +294,13 @@ xd_start_server() {
     esac
 }
 
-# Ends a process of ours: asked with SIGTERM, killed when it has not gone after a while (a
-# program may catch SIGTERM and never act on it). Its status is no failure, even under set -e
-# in a trap.
-_xd_end() { # PID
-    [[ $1 =~ ^[0-9]+$ ]] && (($1 > 1)) && kill "$1" 2>/dev/null || return 0
-    local end=$((SECONDS + 10))
-    while kill -0 "$1" 2>/dev/null && ((SECONDS < end)); do
-        sleep 0.05
-    done
-    kill -KILL "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
-
 xd_stop() {
-    _xd_end "${XD_WATCH_PID-}"
-    _xd_end "$GAME_PID"
-    _xd_end "$COMPOSITOR_PID"
-    _xd_end "$BUS_PID"
-    _xd_end "$WM_PID"
-    _xd_end "$XVFB_PID"
+    end_child "${XD_WATCH_PID-}"
+    end_child "$GAME_PID"
+    end_child "$COMPOSITOR_PID"
+    end_child "$BUS_PID"
+    end_child "$WM_PID"
+    end_child "$XVFB_PID"
     GAME_PID= COMPOSITOR_PID= BUS_PID= WM_PID= XVFB_PID=
     return 0
 }
@@ -335,6 +341,12 @@ xd_focus() {
             test "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1"
         ;;
     esac
+}
+
+# The middle of the maximize button of Qt's own title bar (see XD_TITLE_H), left of its close
+# button, on a window whose frame is at LEFT TOP and WIDTH wide: prints "X Y".
+xd_maximize_button() { # LEFT TOP WIDTH
+    echo "$(($1 + $3 - 8 - 18 - 5 - 9)) $(($2 + 15))"
 }
 
 # Scaled from field pixels to device pixels.
@@ -385,7 +397,7 @@ xd_frame() {
 
 # One probe process answers every look of the scene.
 xd_start_watch() {
-    _xd_end "${XD_WATCH_PID-}"
+    end_child "${XD_WATCH_PID-}"
     coproc XD_WATCH { exec "${XD_PROBE[@]}" serve "$SCREEN" "$FIELD_X" "$FIELD_Y" "$REF" 2>/dev/null; }
     XD_WATCH_OUT=${XD_WATCH[0]} XD_WATCH_IN=${XD_WATCH[1]}
 }
