@@ -20,6 +20,10 @@ public:
     // pixels puts under the device pixel that holds the point.
     QPoint PixelAt(QPointF Position) const;
 
+    // The control's size in device pixels at a device pixel ratio: the size the field is
+    // stretched to.
+    QSize DeviceSize(qreal Ratio) const;
+
     // Repaints the field pixels in Area (the next time Qt paints), every device pixel that shows
     // one of them included.
     void ShowChanged(Rect Area);
@@ -29,9 +33,6 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
 
 private:
-    // The control's size in device pixels at a device pixel ratio.
-    QSize DeviceSize(qreal Ratio) const;
-
     const Playfield& Field;
     // On a scaled screen the field is stretched to the device's pixels here, by the copy the
     // game's own pictures use, so the pixels come out the same on every screen and never smoothed.

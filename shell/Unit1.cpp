@@ -78,16 +78,19 @@ void TForm1::FormCreate() {
 
 bool TForm1::event(QEvent* Event) {
     if (Event->type() == QEvent::WindowActivate) {
-        // Runs once per program: later activations (after a dialog, another program, a restore)
-        // do not read the file again.
-        if (!Activated) {
-            Activated = true;
-            FormActivate();
-        }
-        // Once this activation is done with, so that the dialog's own comes after it.
-        QMetaObject::invokeMethod(this, &TForm1::BringBackVersionDialog, Qt::QueuedConnection);
+        FirstActivation();
+        BringBackVersionDialog();
     }
     return QMainWindow::event(Event);
+}
+
+void TForm1::FirstActivation() {
+    // Once per program: later activations (after a dialog, another program, a restore) do not
+    // read the file again.
+    if (Activated)
+        return;
+    Activated = true;
+    FormActivate();
 }
 
 void TForm1::BringBackVersionDialog() {

@@ -74,6 +74,8 @@ private:
     void InstallIdleHandler() override;
 
     void ConnectHandlers();
+    // Runs FormActivate at the program's first activation.
+    void FirstActivation();
     // Puts the version dialog, while it shows, back over this window when this window is active.
     void BringBackVersionDialog();
     // Connects a signal to a handler that runs guarded (see Guarded).

@@ -34,8 +34,7 @@ TAboutBox::TAboutBox(QWidget* Parent)
     setWindowTitle(QString::fromUtf8("バージョン情報"));
     setFont(GothicFont(12));
     setFixedSize(ClientWidth, ClientHeight);
-    // Modal of its own, not only for the time of exec(): on Wayland the dialog is remapped while
-    // it shows, which on newer Qt ends exec() (RemapWindow).
+    // Modal of its own, not only while exec() runs: RemapWindow tells why.
     setModal(true);
     KeepFixedSize(this);
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and recording the high score against real files, folders, FIFOs and permissions.
 // Permission bits do not stop root, so the refusals are checked in a child process that has
-// dropped to an unprivileged user first.
+// dropped to an unprivileged user first; the same child makes its writes or its syncs fail when
+// asked, through the kernel, so the failures are real.
 #include "HiScoreFile.h"
+
+#include "FailingSync.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -231,12 +234,18 @@ INSTANTIATE_TEST_SUITE_P(Values, SaveBytesTest,
 
 enum class Existing { Nothing, File, Directory, Fifo };
 
+enum class Failing {
+    Nothing,
+    Writes, // a one-byte file size limit: the write fails with EFBIG
+    Syncs,  // fsync fails with EIO, as when the disk lost what was written
+};
+
 struct SaveRefusalCase {
     const char* Name;
     mode_t DirMode;
     Existing Previous;
     mode_t FileMode; // of the previous file
-    bool FailWrites; // a one-byte file size limit: the write fails with EFBIG
+    Failing Fails;
     bool ExpectSaved;
 };
 
@@ -249,21 +258,30 @@ bool DropToNobody() {
            ::geteuid() == NobodyId;
 }
 
-enum ChildExit { Saved = 0, Refused = 1, CouldNotDrop = 10, CouldNotLimit = 11 };
+enum ChildExit {
+    Saved = 0,
+    Refused = 1,
+    CouldNotDrop = 10,
+    CouldNotLimit = 11,
+    CouldNotFilter = 12
+};
 
-// Records 42 from a child process: unprivileged, and with writes failing if asked.
-int SaveInChild(const std::string& Path, bool FailWrites) {
+// Records 42 from a child process: unprivileged, and with writes or syncs failing if asked.
+int SaveInChild(const std::string& Path, Failing Fails) {
     const pid_t Pid = ::fork();
     if (Pid == 0) {
         if (::geteuid() == 0 && !DropToNobody()) {
             ::_exit(CouldNotDrop);
         }
-        if (FailWrites) {
+        if (Fails == Failing::Writes) {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit OneByte{1, 1};
             if (::setrlimit(RLIMIT_FSIZE, &OneByte) != 0) {
                 ::_exit(CouldNotLimit);
             }
+        }
+        if (Fails == Failing::Syncs && !FailSyncs()) {
+            ::_exit(CouldNotFilter);
         }
         ::_exit(WriteHiScore(42, QString::fromStdString(Path)) ? Saved : Refused);
     }
@@ -296,7 +314,7 @@ TEST_P(SaveRefusalTest, LeavesTheOldFileAsItWas) {
     }
     ASSERT_EQ(::chmod(Dir.Path.c_str(), Case.DirMode), 0);
 
-    const int Result = SaveInChild(Dir.File(), Case.FailWrites);
+    const int Result = SaveInChild(Dir.File(), Case.Fails);
     ASSERT_TRUE(Result == Saved || Result == Refused) << "child exit " << Result;
     EXPECT_EQ(Result == Saved, Case.ExpectSaved);
 
@@ -330,17 +348,22 @@ INSTANTIATE_TEST_SUITE_P(
     Unprivileged, SaveRefusalTest,
     testing::Values(
         // The control: the same child can record where it may, so the refusals are real.
-        SaveRefusalCase{"WritableFile", 0777, Existing::File, 0666, false, true},
-        SaveRefusalCase{"WritableFolder", 0777, Existing::Nothing, 0, false, true},
+        SaveRefusalCase{"WritableFile", 0777, Existing::File, 0666, Failing::Nothing, true},
+        SaveRefusalCase{"WritableFolder", 0777, Existing::Nothing, 0, Failing::Nothing, true},
         // The folder would allow the rename; the file itself must refuse.
-        SaveRefusalCase{"ReadOnlyFile", 0777, Existing::File, 0444, false, false},
+        SaveRefusalCase{"ReadOnlyFile", 0777, Existing::File, 0444, Failing::Nothing, false},
         // A writable file in a folder where no new file can be made: never written in place.
-        SaveRefusalCase{"ReadOnlyFolderWritableFile", 0555, Existing::File, 0666, false, false},
-        SaveRefusalCase{"ReadOnlyFolderNoFile", 0555, Existing::Nothing, 0, false, false},
-        SaveRefusalCase{"WriteFails", 0777, Existing::File, 0666, true, false},
-        SaveRefusalCase{"WriteFailsNoFile", 0777, Existing::Nothing, 0, true, false},
-        SaveRefusalCase{"DirectoryInTheWay", 0777, Existing::Directory, 0, false, false},
-        SaveRefusalCase{"FifoInTheWay", 0777, Existing::Fifo, 0, false, false}),
+        SaveRefusalCase{"ReadOnlyFolderWritableFile", 0555, Existing::File, 0666, Failing::Nothing,
+                        false},
+        SaveRefusalCase{"ReadOnlyFolderNoFile", 0555, Existing::Nothing, 0, Failing::Nothing,
+                        false},
+        SaveRefusalCase{"WriteFails", 0777, Existing::File, 0666, Failing::Writes, false},
+        SaveRefusalCase{"WriteFailsNoFile", 0777, Existing::Nothing, 0, Failing::Writes, false},
+        // Written, but not known to be on the disk: the old file must stay.
+        SaveRefusalCase{"SyncFails", 0777, Existing::File, 0666, Failing::Syncs, false},
+        SaveRefusalCase{"SyncFailsNoFile", 0777, Existing::Nothing, 0, Failing::Syncs, false},
+        SaveRefusalCase{"DirectoryInTheWay", 0777, Existing::Directory, 0, Failing::Nothing, false},
+        SaveRefusalCase{"FifoInTheWay", 0777, Existing::Fifo, 0, Failing::Nothing, false}),
     [](const testing::TestParamInfo<SaveRefusalCase>& Info) { return Info.param.Name; });
 
 // ---- The file the window uses: "Pokkel.ini" in the current directory ----

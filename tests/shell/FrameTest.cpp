@@ -25,23 +25,23 @@ public:
     void RoundOver() override {}
 };
 
-// The field's size in device pixels, as the playfield control stretches it.
-QSize DeviceField(qreal Ratio) {
-    return QSize(int(std::lround(FieldWidth * Ratio)), int(std::lround(FieldHeight * Ratio)));
+// The device pixels of the playfield control inside the window: the part of the field the screen
+// shows. The control's last column lies beyond the client area (619 wide) and is never seen.
+QRect SeenField(const TForm1& Window) {
+    const qreal Ratio = Window.devicePixelRatioF();
+    const QPoint At = Window.Image1->mapTo(&Window, QPoint(0, 0));
+    const QRect Field(QPoint(int(std::lround(At.x() * Ratio)), int(std::lround(At.y() * Ratio))),
+                      Window.Image1->DeviceSize(Ratio));
+    return Field & QRect(QPoint(0, 0), Window.size() * Ratio);
 }
 
-// The field as the screen has it: the device pixels of the playfield control in the window's
-// backing store, the picture Qt paints and flushes, as far as the window reaches. The control's
-// last column lies beyond the client area (619 wide) and is never seen.
+// The field as the screen has it: the seen device pixels of the playfield control in the
+// window's backing store, the picture Qt paints and flushes. Empty when the store is no image.
 QImage Presented(TForm1& Window) {
     const auto* Store = dynamic_cast<const QImage*>(Window.backingStore()->paintDevice());
     if (!Store)
         return {};
-    const qreal Ratio = Window.devicePixelRatioF();
-    const QPoint At = Window.Image1->mapTo(&Window, QPoint(0, 0));
-    const QRect Field(QPoint(int(std::lround(At.x() * Ratio)), int(std::lround(At.y() * Ratio))),
-                      DeviceField(Ratio));
-    return Store->copy(Field & Store->rect()).convertToFormat(QImage::Format_RGB32);
+    return Store->copy(SeenField(Window) & Store->rect()).convertToFormat(QImage::Format_RGB32);
 }
 
 // The first device pixel of Shown that does not show the field pixel the stretch to Device puts
@@ -113,8 +113,11 @@ protected:
         }
         // The paint Qt has posted, without letting the frame timer fire.
         QCoreApplication::sendPostedEvents();
+        const QImage Shown = Presented(Window);
+        // Nothing compared would show no difference.
+        ASSERT_EQ(Shown.size(), SeenField(Window).size()) << "the frame was not read back whole";
         const std::string Difference = FirstDifference(
-            Presented(Window), DeviceField(Window.devicePixelRatioF()), Whole.Image1);
+            Shown, Window.Image1->DeviceSize(Window.devicePixelRatioF()), Whole.Image1);
         ASSERT_EQ(Difference, "") << "frame " << Window.FrameCount << " of round " << Round
                                   << " at scale " << Window.devicePixelRatioF();
         Frames += 1;

@@ -4,6 +4,7 @@
 // arrives with the first round that wants the sound, the frame buffers with the first round, the
 // dialog when it is first opened. A process of its own, so nothing loaded by another test can
 // hide a library or show one.
+#include "ModalLoop.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -12,9 +13,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 #include <QtTest/QTest>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -95,19 +94,16 @@ TEST(StartTest, TheVersionDialogIsMadeWhenFirstOpenedAndKept) {
 
     // Opens the dialog from the menu and closes it from inside its loop; the dialog shown.
     auto OpenAndClose = [&] {
-        QWidget* Shown = nullptr;
-        QTimer Poll;
-        QObject::connect(&Poll, &QTimer::timeout, [&] {
-            if (auto* Dialog = dynamic_cast<TAboutBox*>(QApplication::activeModalWidget())) {
-                Shown = Dialog;
-                Dialog->OKButton->click();
-            }
+        TAboutBox* Shown = nullptr;
+        OnNextModal([&](QWidget* Modal) {
+            Shown = dynamic_cast<TAboutBox*>(Modal);
+            ASSERT_NE(Shown, nullptr) << "another modal window showed";
+            Shown->OKButton->click();
         });
-        Poll.start(5);
         Window.N1->trigger();
         return Shown;
     };
-    TAboutBox* const First = dynamic_cast<TAboutBox*>(OpenAndClose());
+    TAboutBox* const First = OpenAndClose();
     ASSERT_NE(First, nullptr);
     EXPECT_EQ(AboutBox, First);
     EXPECT_EQ(First->parent(), &Window);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the version dialog, driven as a player would: clicks, keys and menu
 // commands, offscreen. Each test runs in a fresh current directory, where "Pokkel.ini" lives.
+#include "FailingSync.h"
 #include "HiScoreFile.h"
+#include "ModalLoop.h"
 #include "PlayfieldView.h"
 #include "Printers.h"
 #include "StatusLine.h"
@@ -23,6 +25,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -64,21 +67,6 @@ void WriteFile(const QString& Name, const QByteArray& Content) {
 QByteArray ReadFile(const QString& Name) {
     QFile File(Name);
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
-}
-
-// Runs Inspect on the next modal window once it is up, from inside its own loop. Inspect is
-// expected to close it. Polls rather than waits, so a box opened further down is found too.
-void OnNextModal(std::function<void(QWidget*)> Inspect) {
-    auto* Poll = new QTimer;
-    Poll->setInterval(5);
-    QObject::connect(Poll, &QTimer::timeout, [Poll, Inspect] {
-        if (QWidget* Modal = QApplication::activeModalWidget()) {
-            Poll->stop();
-            Poll->deleteLater();
-            Inspect(Modal);
-        }
-    });
-    Poll->start();
 }
 
 class WindowTest : public testing::Test {
@@ -486,16 +474,36 @@ TEST_F(WindowTest, TheVersionDialogBelongsToTheMainWindow) {
     EXPECT_EQ(Parent, Window->windowHandle());
 }
 
+// How the version dialog goes down and up again while it shows: as RemapWindow asks, or as Qt 6.8
+// and later carry that out (RemapWindow tells what that does to exec()), on the dialog itself
+// with hide() and show(), so that every Qt version meets it.
+enum class Remap { AsTheGameAsks, AsNewerQtCarriesItOut };
+
+const char* Name(Remap Way) {
+    return Way == Remap::AsTheGameAsks ? "AsTheGameAsks" : "AsNewerQtCarriesItOut";
+}
+
+void PrintTo(Remap Way, std::ostream* Out) {
+    *Out << Name(Way);
+}
+
+class RemapTest : public WindowTest, public testing::WithParamInterface<Remap> {};
+
 // On Wayland a refused maximize takes the dialog's surface down and puts it up again while the
-// dialog shows, which newer Qt versions take as the dialog closing. It must stay modal while it
-// shows, and once closed leave the main window answering.
-TEST_F(WindowTest, TheVersionDialogRemappedStaysModalAndLetsTheGameGoOnceClosed) {
+// dialog shows. It must stay modal while it shows, and once closed leave the main window
+// answering.
+TEST_P(RemapTest, TheVersionDialogStaysModalAndLetsTheGameGoOnceClosed) {
     Start();
     bool ModalWhenBack = false;
     OnNextModal([&](QWidget*) {
-        RemapWindow(AboutBox, Qt::WindowNoState);
+        if (GetParam() == Remap::AsTheGameAsks) {
+            RemapWindow(AboutBox, Qt::WindowNoState);
+        } else {
+            AboutBox->hide();
+            AboutBox->show();
+        }
         ModalWhenBack = AboutBox->isVisible() && QApplication::activeModalWidget() == AboutBox;
-        // Closed later, from the main loop where the version may have ended the dialog's own.
+        // Closed later, from the main loop where the hide may have ended the dialog's own.
         QTimer::singleShot(0, AboutBox->OKButton, &QPushButton::click);
     });
     Window->N1->trigger();
@@ -505,6 +513,12 @@ TEST_F(WindowTest, TheVersionDialogRemappedStaysModalAndLetsTheGameGoOnceClosed)
     QTest::mouseClick(Window->Button1, Qt::LeftButton);
     EXPECT_EQ(int{Window->Playing}, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(ByEachWay, RemapTest,
+                         testing::Values(Remap::AsTheGameAsks, Remap::AsNewerQtCarriesItOut),
+                         [](const testing::TestParamInfo<Remap>& Info) {
+                             return std::string(Name(Info.param));
+                         });
 
 // A compositor may activate the main window over the modal dialog (sway on a click on the game);
 // the dialog comes back over it with the focus.
@@ -780,6 +794,40 @@ TEST_F(WindowTest, AFailedRecordShowsTheMessageBox) {
     EXPECT_EQ(Icon, QMessageBox::NoIcon);
     EXPECT_EQ(Buttons, QMessageBox::Ok);
     EXPECT_EQ(Format, Qt::PlainText);
+}
+
+// A record whose bytes may not have reached the disk keeps the old file and shows the message.
+// No process can take back the filter that makes its fsync fail, so the record runs in a child
+// process: GoogleTest's death-test child, which runs this test again from the start and does
+// what EXPECT_EXIT is given, and tells by its exit status what it saw.
+TEST_F(WindowTest, ARecordWhoseSyncFailsKeepsTheOldFileAndShowsTheMessageBox) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString File = QString::fromLatin1(HiScoreFileName);
+    WriteFile(File, "1234567");
+    Start();
+    Window->HiScore = 42;
+    auto RecordWithoutSync = [&] {
+        if (!FailSyncs()) {
+            std::fputs("no seccomp filter\n", stderr);
+            std::_Exit(2);
+        }
+        QString Text;
+        OnNextModal([&](QWidget* Modal) {
+            auto* Box = qobject_cast<QMessageBox*>(Modal);
+            ASSERT_NE(Box, nullptr);
+            Text = Box->text();
+            Box->button(QMessageBox::Ok)->click();
+        });
+        Window->HI_SCORE->trigger();
+        const QByteArray Kept = ReadFile(File);
+        std::fprintf(stderr, "shown: %s\nfile: %s\n", qPrintable(Text), Kept.constData());
+        const bool AsPromised = Text == Utf8(SaveFailedMessage) && Kept == "1234567";
+        // Cleaned up here: the child ends without returning to the test.
+        TearDown();
+        Folder.remove();
+        std::_Exit(AsPromised ? 0 : 1);
+    };
+    EXPECT_EXIT(RecordWithoutSync(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WindowTest, TheFileIsReadAtTheFirstActivationOnly) {
