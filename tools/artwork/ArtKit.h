@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <QtGui/QImage>
+#include <QtGui/QPainterPath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // splitmix64: the same numbers on every compiler and library, unlike std distributions,
@@ -62,3 +64,27 @@ QImage DrawAboutPicture();        // Indexed8, 16 colours, 60 x 64
 QImage DrawDesktopIcon(int size); // ARGB32, transparent ground
 QVector<QRgb> VgaPalette();
 std::vector<std::int16_t> SynthesiseHit(int sampleRate);
+
+// Gradient fills and the unpremultiplying, in arithmetic of our own: Qt's paths for them are
+// SIMD code written for each architecture (SSE on amd64, NEON on arm64) whose rounding differs
+// by one here and there, so a picture drawn with them is not the same on both.
+struct Gradient {
+    enum class Kind { Radial, Linear };
+    Kind kind;
+    QPointF from; // the centre of a radial gradient, the start of a linear one
+    QPointF to;   // the end of a linear gradient
+    double radius;
+    std::vector<std::pair<double, QRgb>> stops; // opaque colours at 0 .. 1, in order
+
+    static Gradient Radial(QPointF centre, double radius,
+                           std::vector<std::pair<double, QRgb>> stops);
+    static Gradient Linear(QPointF from, QPointF to, std::vector<std::pair<double, QRgb>> stops);
+    QRgb At(QPointF point) const; // padded beyond the ends, as Qt's are
+};
+
+// Fills `shape` with `fill` over `canvas` (ARGB32 premultiplied, no painter active on it). Only
+// the edge's coverage comes from Qt's antialiasing rasterizer, which counts in integers.
+void FillShaded(QImage& canvas, const QPainterPath& shape, const Gradient& fill);
+
+// ARGB32 premultiplied to ARGB32, each channel rounded to the nearest.
+QImage Unpremultiplied(const QImage& premultiplied);

@@ -126,7 +126,10 @@ QImage DrawBackground() {
     p.setRenderHint(QPainter::Antialiasing);
     // A few pebbles, off the holes like the grass.
     for (int placed = 0; placed < 26;) {
-        const QPointF at(rng.Between(4, Width - 4), rng.Between(4, Height - 4));
+        // One draw a statement: the order in which a call's arguments are evaluated is the
+        // compiler's (GCC takes these right to left on amd64, left to right on arm64).
+        const double atY = rng.Between(4, Height - 4);
+        const QPointF at(rng.Between(4, Width - 4), atY);
         if (!ClearOfHoles(QRectF(at - QPointF(4, 4), QSizeF(8, 8))))
             continue;
         const double r = rng.Between(1.2, 2.4);
@@ -141,11 +144,13 @@ QImage DrawBackground() {
     // Grass where it can be seen, spread out so no corner is bare or crowded.
     std::vector<QPointF> tufts;
     for (int tries = 0; static_cast<int>(tufts.size()) < TuftCount && tries < 100000; ++tries) {
-        const QPointF base(rng.Between(10, FieldWidth - 10), rng.Between(16, FieldHeight - 6));
+        const double baseY = rng.Between(16, FieldHeight - 6); // drawn first, as above
+        const QPointF base(rng.Between(10, FieldWidth - 10), baseY);
         if (!ClearOfHoles(QRectF(base.x() - 9, base.y() - 13, 18, 16)))
             continue;
         const bool crowded = std::any_of(tufts.begin(), tufts.end(), [&](const QPointF& o) {
-            return std::hypot(o.x() - base.x(), o.y() - base.y()) < 42;
+            const double dx = o.x() - base.x(), dy = o.y() - base.y();
+            return dx * dx + dy * dy < 42 * 42; // no libm: its last bit may differ between machines
         });
         if (crowded)
             continue;

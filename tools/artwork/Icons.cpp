@@ -103,10 +103,6 @@ QImage RenderFlat(int width, int height, const QTransform& grid, const FlatInks&
     return picture;
 }
 
-QImage Flatten(const QImage& argb) {
-    return argb.convertToFormat(QImage::Format_ARGB32);
-}
-
 // The program icon is drawn pixel by pixel: at 32 x 32 on the sixteen VGA colours a rendered
 // shape turns to mush, a hand-placed eye and nose do not.
 // K black, O olive, M maroon (shadow side), S silver (paws), P fuchsia (nose), '.' ground.
@@ -208,48 +204,43 @@ QImage DrawAboutPicture() {
     QTransform grid;
     grid.translate(0.5, 1.5);
     grid.scale(1.85, 1.92);
-    return ToIndexed(Flatten(RenderFlat(60, 64, grid, ink)), palette, 1);
+    return ToIndexed(Unpremultiplied(RenderFlat(60, 64, grid, ink)), palette, 1);
 }
 
 QImage DrawDesktopIcon(int size) {
     if (size == 32) // the very pixels of the program's own icon, on a clear ground
-        return Flatten(MainIconArgb());
+        return MainIconArgb();
 
     const double u = size / 32.0;
     const SideMole m(QTransform::fromScale(u, u));
     QImage icon = Transparent(size, size);
-    QPainter p(&icon);
-    p.setRenderHint(QPainter::Antialiasing);
     const QPen rim(QColor(48, 36, 14), u * 0.75, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    const QPointF light(10 * u, 6 * u);
-    auto fur = [&] {
-        QRadialGradient g(light, 26 * u);
-        g.setColorAt(0.0, QColor(176, 156, 84));
-        g.setColorAt(0.5, QColor(128, 110, 48));
-        g.setColorAt(1.0, QColor(82, 68, 26));
-        return QBrush(g);
-    };
+    const Gradient fur = Gradient::Radial(
+        QPointF(10 * u, 6 * u), 26 * u,
+        {{0.0, qRgb(176, 156, 84)}, {0.5, qRgb(128, 110, 48)}, {1.0, qRgb(82, 68, 26)}});
     auto pink = [&](const QPainterPath& shape) {
-        QLinearGradient g(shape.boundingRect().topLeft(), shape.boundingRect().bottomRight());
-        g.setColorAt(0, QColor(248, 190, 182));
-        g.setColorAt(1, QColor(214, 132, 126));
-        return QBrush(g);
+        return Gradient::Linear(shape.boundingRect().topLeft(), shape.boundingRect().bottomRight(),
+                                {{0.0, qRgb(248, 190, 182)}, {1.0, qRgb(214, 132, 126)}});
     };
-    p.setPen(rim);
-    p.setBrush(fur());
-    p.drawPath(m.tail);
-    p.setBrush(pink(m.farFoot));
-    p.drawPath(m.farFoot);
-    p.setBrush(fur());
-    p.drawPath(m.silhouette);
+    // The gradients are ours, so the painter lets go of the picture while one is laid on.
+    QPainter p;
+    auto shaded = [&](const QPainterPath& shape, const Gradient& fill, bool outlined = true) {
+        if (p.isActive())
+            p.end();
+        FillShaded(icon, shape, fill);
+        p.begin(&icon);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (outlined)
+            p.strokePath(shape, rim);
+    };
+    shaded(m.tail, fur);
+    shaded(m.farFoot, pink(m.farFoot));
+    shaded(m.silhouette, fur);
+    shaded(m.belly.intersected(m.silhouette),
+           Gradient::Radial(m.belly.boundingRect().center() - QPointF(u, u * 2), 7 * u,
+                            {{0.0, qRgb(222, 200, 140)}, {1.0, qRgb(180, 156, 92)}}),
+           false);
     p.setPen(Qt::NoPen);
-    {
-        QRadialGradient g(m.belly.boundingRect().center() - QPointF(u, u * 2), 7 * u);
-        g.setColorAt(0, QColor(222, 200, 140));
-        g.setColorAt(1, QColor(180, 156, 92));
-        p.setBrush(g);
-        p.drawPath(m.belly.intersected(m.silhouette));
-    }
     p.setBrush(QColor(255, 255, 255, 70));
     p.drawEllipse(m.shine);
     // Pale claws poke out from under the digging paw and the near foot.
@@ -266,29 +257,20 @@ QImage DrawDesktopIcon(int size) {
                        QPointF(7.4 * u, (28.3 + 0.6 * (along + 1.3)) * u));
         }
     }
-    p.setPen(rim);
-    for (const QPainterPath* part : {&m.nearFoot, &m.frontPaw}) {
-        p.setBrush(pink(*part));
-        p.drawPath(*part);
-    }
+    for (const QPainterPath* part : {&m.nearFoot, &m.frontPaw})
+        shaded(*part, pink(*part));
     // Whiskers sweep back from the snout, under the nose.
     p.setPen(QPen(QColor(40, 28, 10, 230), u * 0.32, Qt::SolidLine, Qt::RoundCap));
     for (int w = 0; w < 3; ++w)
         p.drawLine(QPointF(5.6 * u, (11.8 + 0.5 * w) * u),
                    QPointF((0.6 + 0.6 * w) * u, (12.6 + 1.7 * w) * u));
-    p.setPen(rim);
-    {
-        QRadialGradient g(m.nose.boundingRect().topLeft() + QPointF(u, u), 2.5 * u);
-        g.setColorAt(0, QColor(255, 170, 190));
-        g.setColorAt(1, QColor(200, 70, 100));
-        p.setBrush(g);
-        p.drawPath(m.nose);
-    }
+    shaded(m.nose, Gradient::Radial(m.nose.boundingRect().topLeft() + QPointF(u, u), 2.5 * u,
+                                    {{0.0, qRgb(255, 170, 190)}, {1.0, qRgb(200, 70, 100)}}));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(16, 10, 6));
     p.drawPath(m.eye);
     p.setBrush(QColor(255, 255, 255, 220));
     p.drawEllipse(m.eyeCentre - QPointF(0.35 * u, 0.35 * u), 0.35 * u, 0.35 * u);
     p.end();
-    return Flatten(icon);
+    return Unpremultiplied(icon);
 }
