@@ -19,8 +19,15 @@ void RemapWindow(QWidget* Window, Qt::WindowStates State) {
     // modality it set itself while the dialog shows again (seen on Debian 13: the main window
     // stayed blocked once the dialog closed). A dialog remapped here is therefore modal of its own
     // (setModal), which exec() leaves as it was.
+    //
+    // Qt 6.11 gives a window that a compositor maximizes the size the compositor asks for, past
+    // the widget's maximum (seen under Weston 16, which maximizes a window whose minimum and
+    // maximum sizes are equal); Qt 6.4 and 6.8 keep it within its limits. The new surface's first
+    // configure leaves the size to the client, which must then answer with a size within them.
     QWindow* Native = Window->windowHandle();
     Native->hide();
     Window->setWindowState(State);
+    Window->resize(
+        Window->size().boundedTo(Window->maximumSize()).expandedTo(Window->minimumSize()));
     Native->show();
 }
