@@ -19,8 +19,16 @@ void RemapWindow(QWidget* Window, Qt::WindowStates State) {
     // modality it set itself while the dialog shows again (seen on Debian 13: the main window
     // stayed blocked once the dialog closed). A dialog remapped here is therefore modal of its own
     // (setModal), which exec() leaves as it was.
+    //
+    // Qt 6.8 and 6.11 give a window that a compositor maximizes the size asked for, past its
+    // maximum (Qt 6.4 keeps to it; Weston maximizes a window whose minimum and maximum sizes are
+    // equal). Qt 6.8 reports the new state before that size reaches the widget, Qt 6.11 after
+    // (seen under Weston 16): the widget is then past its maximum too, and the new surface, whose
+    // first configure leaves the size to the client, would come up at the output's size.
     QWindow* Native = Window->windowHandle();
     Native->hide();
     Window->setWindowState(State);
+    Window->resize(
+        Window->size().boundedTo(Window->maximumSize()).expandedTo(Window->minimumSize()));
     Native->show();
 }

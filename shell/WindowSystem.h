@@ -14,7 +14,7 @@ bool IsWaylandPlatform(const QString& PlatformName);
 // The same for the plugin this program runs on.
 bool OnWayland();
 
-// Takes the window's surface down and puts it up again in State, the widget untouched but for
-// its state. A compositor treats the surface as a new window: it maps it in the normal state,
-// on top of the others, with the focus.
+// Takes the window's surface down and puts it up again in State and within the widget's minimum
+// and maximum sizes, the widget otherwise untouched. A compositor treats the surface as a new
+// window: it maps it in the normal state, on top of the others, with the focus.
 void RemapWindow(QWidget* Window, Qt::WindowStates State);

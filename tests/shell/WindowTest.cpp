@@ -402,9 +402,13 @@ struct MaximizeCase {
     Qt::WindowState State;
 };
 
+void PrintTo(Which Target, std::ostream* Out) {
+    *Out << (Target == Which::MainWindow ? "MainWindow" : "VersionDialog");
+}
+
 void PrintTo(const MaximizeCase& Row, std::ostream* Out) {
-    *Out << (Row.Target == Which::MainWindow ? "MainWindow" : "VersionDialog")
-         << (Row.State == Qt::WindowMaximized ? "Maximized" : "FullScreen");
+    PrintTo(Row.Target, Out);
+    *Out << (Row.State == Qt::WindowMaximized ? "Maximized" : "FullScreen");
 }
 
 class MaximizeTest : public WindowTest, public testing::WithParamInterface<MaximizeCase> {};
@@ -518,6 +522,48 @@ INSTANTIATE_TEST_SUITE_P(ByEachWay, RemapTest,
                          testing::Values(Remap::AsTheGameAsks, Remap::AsNewerQtCarriesItOut),
                          [](const testing::TestParamInfo<Remap>& Info) {
                              return std::string(Name(Info.param));
+                         });
+
+class PutUpAgainTest : public WindowTest, public testing::WithParamInterface<Which> {};
+
+// Qt 6.11 gives a window a Wayland compositor maximizes the compositor's size, past the widget's
+// maximum; offscreen, a resize of the native window does the same. Put up again, the window has
+// its own size back, before its new surface is first shown.
+TEST_P(PutUpAgainTest, AWindowPutUpAgainHasItsOwnSize) {
+    Start();
+    auto Check = [](QWidget* Fixed) {
+        QWindow* Native = Fixed->windowHandle();
+        const QSize Size = Fixed->size();
+        Native->resize(Size * 2);
+        ASSERT_SOON(Fixed->size() == Size * 2);
+        QSize Shown;
+        const QObject Watch; // the connection ends with the check
+        QObject::connect(Native, &QWindow::visibleChanged, &Watch,
+                         [&](bool Visible) { Shown = Visible ? Native->size() : Shown; });
+        RemapWindow(Fixed, Qt::WindowNoState);
+        EXPECT_EQ(Shown, Size) << "the size the native window was shown at";
+        EXPECT_EQ(Fixed->size(), Size);
+        EXPECT_SOON(Native->size() == Size);
+    };
+    if (GetParam() == Which::MainWindow) {
+        Check(Window.get());
+    } else {
+        bool Checked = false;
+        OnNextModal([&](QWidget*) {
+            Check(AboutBox);
+            Checked = true;
+            QTimer::singleShot(0, AboutBox->OKButton, &QPushButton::click);
+        });
+        Window->N1->trigger();
+        ASSERT_SOON(!AboutBox->isVisible());
+        EXPECT_TRUE(Checked);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, PutUpAgainTest,
+                         testing::Values(Which::MainWindow, Which::VersionDialog),
+                         [](const testing::TestParamInfo<Which>& Info) {
+                             return testing::PrintToString(Info.param);
                          });
 
 // A compositor may activate the main window over the modal dialog (sway on a click on the game);
