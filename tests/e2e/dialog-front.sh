@@ -89,7 +89,7 @@ dialog_front() {
         xdotool key super+shift+f
         xd_until "$XD_TIMEOUT" "the version dialog after Super+Shift+M and Super+Shift+F" _dialog_window
     fi
-    _free_point "$((FRAME_X + FRAME_W - 8 - 18 - 5 - 9)) $((FRAME_Y + 15))" ||
+    _free_point "$((FRAME_X + FRAME_W - XD_MAXIMIZE_DX)) $((FRAME_Y + XD_MAXIMIZE_DY))" ||
         xd_die "the version dialog covers the game's maximize button"
     xd_click "$AT_X" "$AT_Y"
     xd_park_pointer

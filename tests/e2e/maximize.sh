@@ -87,9 +87,9 @@ x11_maximize_tries() { # WINDOW WHAT SIZE-CHECK...
     done
 }
 
-# Wayland: Qt's own title bar draws its maximize button left of the close button.
+# Wayland: the maximize button of the title bar, Qt's or the compositor's.
 wayland_maximize_click() { # FRAME_LEFT FRAME_TOP FRAME_WIDTH
-    xd_click $(($1 + $3 - 8 - 18 - 5 - 9)) $(($2 + 15))
+    xd_click $(($1 + $3 - XD_MAXIMIZE_DX)) $(($2 + XD_MAXIMIZE_DY))
     xd_park_pointer
 }
 
