@@ -506,6 +506,20 @@ TEST_F(WindowTest, TheVersionDialogRemappedStaysModalAndLetsTheGameGoOnceClosed)
     EXPECT_EQ(int{Window->Playing}, 1);
 }
 
+// A compositor's maximize may resize the window past its fixed size before the game refuses it
+// (labwc with Qt 6.11), and a compositor sizes a window mapped anew by its first frame: taken
+// down and put up again, the window is back at its fixed size.
+TEST_F(WindowTest, ARemappedWindowComesBackAtItsFixedSize) {
+    Start();
+    const QSize Fixed = Window->size();
+    // As the platform reports a compositor's configured size.
+    Window->windowHandle()->resize(Fixed + QSize(400, 300));
+    ASSERT_SOON(Window->size() != Fixed);
+    RemapWindow(Window.get(), Qt::WindowNoState);
+    EXPECT_EQ(Window->size(), Fixed);
+    EXPECT_EQ(Window->windowHandle()->size(), Fixed);
+}
+
 // A compositor may activate the main window over the modal dialog (sway on a click on the game);
 // the dialog comes back over it with the focus.
 TEST_F(WindowTest, TheMainWindowActivatedBringsTheVersionDialogBack) {
