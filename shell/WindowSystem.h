@@ -15,6 +15,6 @@ bool IsWaylandPlatform(const QString& PlatformName);
 bool OnWayland();
 
 // Takes the window's surface down and puts it up again in State, the widget untouched but for
-// its state and a size out of its limits. A compositor treats the surface as a new window: it maps it in the normal state,
-// on top of the others, with the focus.
+// its state and a size out of its limits. A compositor treats the surface as a new window: it
+// maps it in the normal state, on top of the others, with the focus.
 void RemapWindow(QWidget* Window, Qt::WindowStates State);
