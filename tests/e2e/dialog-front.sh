@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The dialog-front scenario of run-e2e: while the modal version dialog shows, the game answers
-# nothing, so whatever brings the game forward (a click on it; where Qt draws the title bar, its
-# maximize button, after the dialog was asked to maximize and go full screen) must bring the
-# dialog back over it with the keyboard focus: Enter then closes the dialog, and the game answers
-# its button again. Under sway the dialog is also made full screen with Super+F, which it refuses.
+# nothing, so whatever brings the game forward (a click on it; where the focus follows the
+# pointer, the pointer moved onto it; where a title bar is drawn, its maximize button, after the
+# dialog was asked to maximize and go full screen) must bring the dialog back over it with the
+# keyboard focus: Enter then closes the dialog, and the game answers its button again. Under sway the dialog is also made full screen with Super+F, which it refuses.
 
 # A point of the main window that the dialog leaves free, of those given as "X Y": sets AT_X AT_Y.
 _free_point() {
@@ -76,6 +76,17 @@ dialog_front() {
     xdotool key space
     ensure_round
 
+    if [[ ${XD_FOLLOW_MOUSE-} == yes ]]; then
+        # The focus follows the pointer: moved onto the game, it alone activates it.
+        open_dialog
+        _free_point "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
+            "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
+            xd_die "the version dialog covers every point tried of the game"
+        xdotool mousemove --window "$SCREEN" "$AT_X" "$AT_Y"
+        dialog_in_front "the pointer moved onto the game"
+        game_answers "the pointer moved onto the game"
+    fi
+
     # A click on the game, on its button or else on the field.
     open_dialog
     _free_point "$((FIELD_X + $(xd_px 588))) $((FIELD_Y - $(xd_px 16)))" \
@@ -100,8 +111,8 @@ dialog_front() {
         exit_game
         return 0
     fi
-    # Qt's own title bar: the game's maximize button, whose refusal puts the game's window up
-    # anew, over the dialog. On Weston the dialog is first asked to maximize and to go full
+    # The title bar, Qt's or labwc's: the game's maximize button, whose refusal puts the game's
+    # window up anew, over the dialog. On Weston the dialog is first asked to maximize and to go full
     # screen from the keyboard, which moves it.
     open_dialog
     if [[ $XD_COMPOSITOR == weston ]]; then

@@ -91,12 +91,24 @@ x11_maximize_tries() { # WINDOW WHAT SIZE-CHECK...
     done
 }
 
-# Wayland: the maximize button of Qt's own title bar.
+# Wayland: the maximize button of the title bar, Qt's or the compositor's.
 wayland_maximize_click() { # FRAME_LEFT FRAME_TOP FRAME_WIDTH
     local x y
     read -r x y <<<"$(xd_maximize_button "$@")"
     xd_click "$x" "$y"
     xd_park_pointer
+}
+
+# labwc's other ways than its button: a double click on the title bar, and its key Super+A.
+labwc_maximize_tries() { # FRAME_LEFT FRAME_TOP FRAME_WIDTH WHAT CHECK...
+    local left=$1 top=$2 width=$3 what=$4
+    shift 4
+    xdotool mousemove --window "$SCREEN" $((left + width / 3)) $((top + XD_TITLE_H / 2)) \
+        click --repeat 2 --delay 80 1
+    xd_park_pointer
+    "$@" "a double click on the title bar of $what"
+    xdotool key super+a
+    "$@" "Super+A on $what"
 }
 
 dialog_still_there() { # WHAT
@@ -136,6 +148,10 @@ maximize() {
         # The first frames after the click draw at the old size; some more must follow.
         frames_go_on "a while after the maximize button of the main window"
         still_running "the maximize button of the main window" "$size"
+        if [[ $XD_COMPOSITOR == labwc ]]; then
+            check_main() { still_running "$1" "$size"; }
+            labwc_maximize_tries "$FRAME_X" "$FRAME_Y" "$FRAME_W" "the main window" check_main
+        fi
     fi
 
     # The dialog covers the middle of the field, where GAME OVER would tell that the round
@@ -153,6 +169,10 @@ maximize() {
         wayland_maximize_click "$DIALOG_X" "$DIALOG_Y" $((DIALOG_W + DECORATION_W))
         check_dialog "the maximize button of the version dialog"
         check_dialog "a while after the maximize button of the version dialog"
+        if [[ $XD_COMPOSITOR == labwc ]]; then
+            labwc_maximize_tries "$DIALOG_X" "$DIALOG_Y" $((DIALOG_W + DECORATION_W)) \
+                "the version dialog" check_dialog
+        fi
     fi
     close_dialog
     still_running "the version dialog closed" "$size"

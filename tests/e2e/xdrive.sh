@@ -12,11 +12,15 @@
 #   mutter   the same with GNOME's compositor, Mutter, nested in Xvfb
 #   sway     the same with sway, nested in Xvfb through wlroots' X11 back end; sway refuses to
 #            run as root, so as root it runs as the unprivileged user nobody
+#   labwc    the same with labwc, also wlroots-based
 # In every case SCREEN is the X window the probe grabs, and the coordinates the probe answers
 # are those of SCREEN, which the clicks use as they are. XD_SERVER is what the game speaks
-# (bare, x11 or wayland), XD_COMPOSITOR the Wayland compositor (weston, mutter or sway).
+# (bare, x11 or wayland), XD_COMPOSITOR the Wayland compositor (weston, mutter, sway or labwc).
 # Weston and Mutter leave the title bar to the client, and Qt draws its own (XD_TITLE_H high,
-# adding DECORATION_W and DECORATION_H to a window's size); sway draws none here.
+# adding DECORATION_W and DECORATION_H to a window's size); labwc draws its own for the window,
+# where the probe finds the light window frame; sway draws none here. A title bar's maximize
+# button is XD_MAXIMIZE_DX left of the frame's right edge, XD_MAXIMIZE_DY below its top.
+# XD_FOLLOW_MOUSE=yes gives sway and labwc the keyboard focus following the pointer.
 #
 # Needs: PROBE (the pokkel_screenprobe binary), XD_TMP (a scratch directory). A missing tool
 # ends the script with status 77 (skipped), naming the package that brings it.
@@ -26,7 +30,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/children.sh"
 XD_TIMEOUT=${XD_TIMEOUT:-60} # seconds for any single condition
 XD_SCREEN_SIZE=${XD_SCREEN_SIZE:-1024x768}
 XD_SERVER=bare XD_COMPOSITOR=
-XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0
+XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
 XD_SCALE=1
 XD_SKIPPED=77
 XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID=
@@ -237,7 +241,8 @@ xd_start_sway() {
     local runtime=$XD_TMP/runtime prefix=()
     mkdir -m 0700 "$runtime"
     printf '%s\n' 'xwayland disable' 'output * background #304860 solid_color' 'default_border none' \
-        'default_floating_border none' 'focus_follows_mouse no' 'bindsym Mod4+f fullscreen toggle' \
+        'default_floating_border none' "focus_follows_mouse ${XD_FOLLOW_MOUSE:-no}" \
+        'bindsym Mod4+f fullscreen toggle' \
         >"$XD_TMP/sway.conf"
     if ((EUID == 0)); then
         chmod 0755 "$XD_TMP"
@@ -253,6 +258,36 @@ xd_start_sway() {
     xd_until "$XD_TIMEOUT" "sway's output window" _xd_sway_window
     _xd_wayland_client "$runtime"
     xd_log "sway runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET"
+}
+
+# labwc in a window of its own on the Xvfb, wlroots' X11 back end as under sway (its output
+# window and socket are found the same way), with a private runtime directory and a configuration
+# directory of its own (-C: rc.xml, and no autostart, so no panel and no wallpaper program).
+# labwc draws the game's title bar and borders itself, here with square corners (the probe finds
+# a window by its light edges, which rounded ones would cut short); it has no window animations
+# to turn off.
+xd_start_labwc() {
+    xd_need labwc labwc
+    xd_need swaybg swaybg
+    local runtime=$XD_TMP/runtime config=$XD_TMP/labwc
+    mkdir -m 0700 "$runtime"
+    mkdir "$config"
+    cat >"$config/rc.xml" <<EOF
+<?xml version="1.0"?>
+<labwc_config>
+  <theme><cornerRadius>0</cornerRadius></theme>
+  <focus><followMouse>${XD_FOLLOW_MOUSE:-no}</followMouse></focus>
+</labwc_config>
+EOF
+    printf '%s\n' 'swaybg -c "#304860" &' >"$config/autostart"
+    env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" HOME="$runtime" WLR_BACKENDS=x11 \
+        WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
+        labwc -C "$config" >"$XD_TMP/labwc.log" 2>&1 &
+    COMPOSITOR_PID=$!
+    xd_until "$XD_TIMEOUT" "labwc's socket" _xd_sway_socket "$runtime"
+    xd_until "$XD_TIMEOUT" "labwc's output window" _xd_sway_window
+    _xd_wayland_client "$runtime"
+    xd_log "labwc runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET"
 }
 
 # The compositor's output window takes the keys, and the game is started as its client.
@@ -277,11 +312,17 @@ xd_start_server() {
     wayland) XD_SERVER=wayland XD_COMPOSITOR=weston ;;
     mutter) XD_SERVER=wayland XD_COMPOSITOR=mutter ;;
     sway) XD_SERVER=wayland XD_COMPOSITOR=sway ;;
+    labwc) XD_SERVER=wayland XD_COMPOSITOR=labwc ;;
     *) xd_die "unknown server $1" ;;
     esac
-    XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0
+    XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
     if [[ $XD_COMPOSITOR == weston || $XD_COMPOSITOR == mutter ]]; then
-        XD_TITLE_H=30 DECORATION_W=6 DECORATION_H=33
+        # Qt's bradient title bar: the maximize button left of the close button.
+        XD_TITLE_H=30 DECORATION_W=6 DECORATION_H=33 XD_MAXIMIZE_DX=$((8 + 18 + 5 + 9)) XD_MAXIMIZE_DY=15
+    elif [[ $XD_COMPOSITOR == labwc ]]; then
+        # labwc's own theme: buttons 26 wide, iconify, maximize and close at the right; its grey
+        # one-pixel border is outside the frame the probe finds.
+        XD_TITLE_H=26 DECORATION_H=26 XD_MAXIMIZE_DX=$((26 + 13)) XD_MAXIMIZE_DY=13
     fi
     xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR="$XD_SCALE"
         SDL_AUDIODRIVER=dummy)
@@ -291,6 +332,7 @@ xd_start_server() {
     wayland) xd_start_weston ;;
     mutter) xd_start_mutter ;;
     sway) xd_start_sway ;;
+    labwc) xd_start_labwc ;;
     esac
 }
 
@@ -343,10 +385,10 @@ xd_focus() {
     esac
 }
 
-# The middle of the maximize button of Qt's own title bar (see XD_TITLE_H), left of its close
-# button, on a window whose frame is at LEFT TOP and WIDTH wide: prints "X Y".
+# The middle of the maximize button of the title bar, Qt's own or the compositor's (see
+# XD_MAXIMIZE_DX), on a window whose frame is at LEFT TOP and WIDTH wide: prints "X Y".
 xd_maximize_button() { # LEFT TOP WIDTH
-    echo "$(($1 + $3 - 8 - 18 - 5 - 9)) $(($2 + 15))"
+    echo "$(($1 + $3 - XD_MAXIMIZE_DX)) $(($2 + XD_MAXIMIZE_DY))"
 }
 
 # Scaled from field pixels to device pixels.
