@@ -65,25 +65,31 @@ x11_back_in_place() {
 # Super+Up, requests to maximize and to show full screen, and the maximized and full-screen
 # states written into the window's property as a window manager that grants them does (openbox
 # refuses to maximize a window of fixed size, so only these reach the game whatever it does).
-x11_maximize_tries() { # WINDOW WHAT SIZE-CHECK...
-    local id=$1 what=$2 place try
+x11_maximize_tries() { # WINDOW_VARIABLE WHAT CHECK...
+    # The window is named by the variable that holds its id, read again before each try: a
+    # check may close the window and open it anew.
+    local var=$1 what=$2 id place try
     shift 2
-    place=$(x_place "$id")
+    next_try() { id=${!var} place=$(x_place "${!var}"); }
+    next_try
     openbox_frame "$id"
     xd_press_slowly $((OB_X + OB_W - 26)) $((OB_Y + OB_TITLE / 2))
     xd_park_pointer
     x11_back_in_place "$id" "$place" "the maximize button of $what"
     "$@" "the maximize button of $what"
+    next_try
     openbox_frame "$id"
     xdotool mousemove --window "$SCREEN" $((OB_X + OB_W / 3)) $((OB_Y + OB_TITLE / 2)) \
         click --repeat 2 --delay 80 1
     xd_park_pointer
     x11_back_in_place "$id" "$place" "a double click on the title bar of $what"
     "$@" "a double click on the title bar of $what"
+    next_try
     xdotool key super+Up
     x11_back_in_place "$id" "$place" "Super+Up on $what"
     "$@" "Super+Up on $what"
     for try in "" --fullscreen "--set" "--set --fullscreen"; do
+        next_try
         # shellcheck disable=SC2086 # the options are words
         "$WMMAXIMIZE" $try "$id" || xd_die "the window state could not be sent"
         x11_back_in_place "$id" "$place" "pokkel_wmmaximize $try for $what"
@@ -139,9 +145,14 @@ maximize() {
     xdotool key space
     ensure_round
 
+    # Each of many tries is checked early in a round of its own: on a loaded machine they may
+    # together outlast a round, whose end would look like the game stopping.
+    check_main() {
+        still_running "$1" "$size"
+        new_round
+    }
     if [[ $XD_SERVER == x11 ]]; then
-        check_main() { still_running "$1" "$size"; }
-        x11_maximize_tries "$WIN" "the main window" check_main
+        x11_maximize_tries WIN "the main window" check_main
     else
         wayland_maximize_click "$FRAME_X" "$FRAME_Y" "$FRAME_W"
         still_running "a click on the maximize button of the main window" "$size"
@@ -149,7 +160,6 @@ maximize() {
         frames_go_on "a while after the maximize button of the main window"
         still_running "the maximize button of the main window" "$size"
         if [[ $XD_COMPOSITOR == labwc ]]; then
-            check_main() { still_running "$1" "$size"; }
             labwc_maximize_tries "$FRAME_X" "$FRAME_Y" "$FRAME_W" "the main window" check_main
         fi
     fi
@@ -163,15 +173,22 @@ maximize() {
         frames_go_on "behind the version dialog after $1"
         child_running "$GAME_PID" || xd_die "the game ended after $1"
     }
+    # The dialog opens again where it was left, in a new round.
+    check_dialog_anew() {
+        check_dialog "$1"
+        close_dialog
+        new_round
+        open_dialog
+    }
     if [[ $XD_SERVER == x11 ]]; then
-        x11_maximize_tries "$DIALOG" "the version dialog" check_dialog
+        x11_maximize_tries DIALOG "the version dialog" check_dialog_anew
     else
         wayland_maximize_click "$DIALOG_X" "$DIALOG_Y" $((DIALOG_W + DECORATION_W))
         check_dialog "the maximize button of the version dialog"
         check_dialog "a while after the maximize button of the version dialog"
         if [[ $XD_COMPOSITOR == labwc ]]; then
             labwc_maximize_tries "$DIALOG_X" "$DIALOG_Y" $((DIALOG_W + DECORATION_W)) \
-                "the version dialog" check_dialog
+                "the version dialog" check_dialog_anew
         fi
     fi
     close_dialog
