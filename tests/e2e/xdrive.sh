@@ -27,7 +27,8 @@ XD_SERVER=bare XD_COMPOSITOR=
 XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0
 XD_SCALE=1
 XD_SKIPPED=77
-XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID=
+XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID= DEVKIT_PID= PIPEWIRE_PID= WIREPLUMBER_PID=
+XD_FOCUS_WINDOW=
 
 xd_log() { echo "[$(date +%T)] $*" >&2; }
 xd_die() {
@@ -154,18 +155,19 @@ EOF
     xd_log "Weston runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET"
 }
 
-# Mutter's output window, by its name: sets SCREEN.
+# Mutter's output window in its nested mode, by its name: sets SCREEN.
 _xd_mutter_window() {
     SCREEN=$(xwininfo -root -children 2>/dev/null |
         sed -n 's/^ *\(0x[0-9a-f]*\) "mutter": .*/\1/p' | head -n 1)
     [[ -n $SCREEN ]]
 }
 
-# Mutter in a window of its own on the Xvfb (its nested mode, the output sized by its debug
-# variable), a Wayland compositor only (no Xwayland), with a private runtime directory and
-# socket. It stops at start-up without a session bus, so it gets a private one; GNOME's default
-# settings rather than the user's; no animations (see Weston's). No GNOME Shell: no panel, and
-# the background is Mutter's own dark blue.
+# GNOME's compositor, Mutter, a Wayland compositor only (no Xwayland), with a private runtime
+# directory and socket. It stops at start-up without a session bus, so it gets a private one;
+# GNOME's default settings rather than the user's; no animations (see Weston's). No GNOME Shell:
+# no panel, and the background is Mutter's own dark blue. Up to Mutter 48 it runs in a window of
+# its own on the Xvfb (its nested mode); later ones have no nested mode, and their development
+# kit shows them there instead.
 xd_start_mutter() {
     xd_need mutter mutter
     xd_need dbus-daemon dbus-daemon
@@ -181,15 +183,99 @@ xd_start_mutter() {
     BUS_PID=$!
     xd_until "$XD_TIMEOUT" "the session bus's address" grep -q '^unix:' "$XD_TMP/bus"
     mapfile -t bus <"$XD_TMP/bus"
-    env XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="${bus[0]}" GSETTINGS_BACKEND=memory \
-        MUTTER_DEBUG_DUMMY_MODE_SPECS="$XD_SCREEN_SIZE" MUTTER_DEBUG_DISABLE_ANIMATIONS=1 \
+    xd_mutter_env=(XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="${bus[0]}"
+        GSETTINGS_BACKEND=memory MUTTER_DEBUG_DISABLE_ANIMATIONS=1)
+    if mutter --help 2>/dev/null | grep -q -E '^ *--nested '; then
+        _xd_mutter_nested
+    else
+        _xd_mutter_devkit
+    fi
+    xd_until "$XD_TIMEOUT" "Mutter's socket" test -S "$runtime/$XD_WAYLAND_SOCKET"
+    _xd_wayland_client "$runtime"
+    xd_log "Mutter runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
+}
+
+# Mutter nested in a window of its own, the output sized by its debug variable.
+_xd_mutter_nested() {
+    env "${xd_mutter_env[@]}" MUTTER_DEBUG_DUMMY_MODE_SPECS="$XD_SCREEN_SIZE" \
         mutter --nested --wayland --no-x11 --wayland-display="$XD_WAYLAND_SOCKET" \
         >"$XD_TMP/mutter.log" 2>&1 &
     COMPOSITOR_PID=$!
-    xd_until "$XD_TIMEOUT" "Mutter's socket" test -S "$runtime/$XD_WAYLAND_SOCKET"
     xd_until "$XD_TIMEOUT" "Mutter's output window" _xd_mutter_window
-    _xd_wayland_client "$runtime"
-    xd_log "Mutter runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
+}
+
+# Mutter without a screen (headless) under its development kit: the kit's window, on the Xvfb,
+# shows a monitor of Mutter's that follows the window's size, through a screen cast (PipeWire,
+# whose session manager links the stream), and passes the pointer and keys on to Mutter
+# (remote desktop). The window is sized and moved so that the monitor in it, without the kit's
+# title bar and border, covers the Xvfb's screen exactly: the root window is SCREEN then, and
+# its coordinates are Mutter's. PipeWire and WirePlumber are private to the test, with settings
+# and state in the scratch directory, and no sound or video devices.
+_xd_mutter_devkit() {
+    xd_need /usr/libexec/mutter-devkit mutter-dev-bin
+    xd_need pipewire pipewire
+    xd_need wireplumber wireplumber
+    xd_need gdbus libglib2.0-bin
+    local runtime=$XD_TMP/runtime conf=$XD_TMP/config/wireplumber/wireplumber.conf.d
+    mkdir -p "$conf"
+    printf '%s\n' 'wireplumber.profiles = {' '  main = {' '    monitor.alsa = disabled' \
+        '    monitor.alsa-midi = disabled' '    monitor.bluez = disabled' \
+        '    monitor.bluez-midi = disabled' '    monitor.libcamera = disabled' \
+        '    monitor.v4l2 = disabled' '  }' '}' >"$conf/pokkel-e2e.conf"
+    xd_mutter_env+=(PIPEWIRE_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$XD_TMP/config"
+        XDG_STATE_HOME="$XD_TMP/state")
+    env -u PIPEWIRE_REMOTE "${xd_mutter_env[@]}" pipewire >"$XD_TMP/pipewire.log" 2>&1 &
+    PIPEWIRE_PID=$!
+    xd_until "$XD_TIMEOUT" "PipeWire's socket" test -S "$runtime/pipewire-0"
+    env -u PIPEWIRE_REMOTE "${xd_mutter_env[@]}" wireplumber >"$XD_TMP/wireplumber.log" 2>&1 &
+    WIREPLUMBER_PID=$!
+    # The kit is Mutter's child, shown on the display Mutter was started with: the Xvfb, never
+    # a Wayland session the test may run in.
+    env -u PIPEWIRE_REMOTE -u WAYLAND_DISPLAY "${xd_mutter_env[@]}" GDK_BACKEND=x11 GSK_RENDERER=cairo \
+        mutter --devkit --wayland --no-x11 --wayland-display="$XD_WAYLAND_SOCKET" \
+        >"$XD_TMP/mutter.log" 2>&1 &
+    COMPOSITOR_PID=$!
+    xd_until "$XD_TIMEOUT" "Mutter's development kit's window" _xd_devkit_window
+    # The kit leaves its session, so it is ended by its own pid.
+    DEVKIT_PID=$(xdotool getwindowpid "$XD_FOCUS_WINDOW" 2>/dev/null) || true
+    xd_until "$XD_TIMEOUT" "Mutter's monitor in the development kit at ${XD_SCREEN_SIZE}" _xd_devkit_fit
+    SCREEN=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+}
+
+# The kit's window, by its class (its title is translated): sets XD_FOCUS_WINDOW.
+_xd_devkit_window() {
+    XD_FOCUS_WINDOW=$(xdotool search --onlyvisible --class '^mutter-devkit$' 2>/dev/null | head -n 1)
+    [[ -n $XD_FOCUS_WINDOW ]]
+}
+
+# The size of Mutter's only monitor, "WIDTH HEIGHT", as Mutter tells it on the session bus.
+_xd_mutter_monitor_size() {
+    env "${xd_mutter_env[@]}" gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
+        --object-path /org/gnome/Mutter/DisplayConfig \
+        --method org.gnome.Mutter.DisplayConfig.GetCurrentState 2>/dev/null |
+        sed -n -E "s/^[^[]*\[\([^[]*\[\('[^']*', ([0-9]+), ([0-9]+),.*/\1 \2/p"
+}
+
+# Sizes the kit's window so that its monitor gets the screen's size, and moves it so that the
+# monitor lies on the screen; done when both hold. The title bar and the border, the window's
+# size less the monitor's, stay outside the screen: the border is as wide at the bottom as at
+# either side, the title bar above.
+_xd_devkit_fit() {
+    local width=${XD_SCREEN_SIZE%x*} height=${XD_SCREEN_SIZE#*x} monitor X Y WIDTH HEIGHT mw mh
+    monitor=$(_xd_mutter_monitor_size)
+    [[ -n $monitor ]] || return 1
+    read -r mw mh <<<"$monitor"
+    eval "$(xdotool getwindowgeometry --shell "$XD_FOCUS_WINDOW" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=-?[0-9]+$')"
+    [[ -n ${HEIGHT-} ]] || return 1
+    if ((mw != width || mh != height)); then
+        xdotool windowsize "$XD_FOCUS_WINDOW" $((width + WIDTH - mw)) $((height + HEIGHT - mh))
+        return 1
+    fi
+    local left=$(((mw - WIDTH) / 2))
+    local top=$((mh - HEIGHT - left))
+    ((X == left && Y == top)) && return 0
+    xdotool windowmove -- "$XD_FOCUS_WINDOW" "$left" "$top"
+    return 1
 }
 
 # sway's output window, the only one on the Xvfb, of the screen's size (wlroots fails to name
@@ -238,8 +324,8 @@ xd_start_sway() {
 
 # The compositor's output window takes the keys, and the game is started as its client.
 _xd_wayland_client() { # RUNTIME_DIRECTORY
-    # XTest's keys go to the window with the X focus: the compositor's.
-    xdotool windowfocus "$SCREEN"
+    # XTest's keys go to the window with the X focus: the compositor's (Mutter's kit's).
+    xdotool windowfocus "${XD_FOCUS_WINDOW:-$SCREEN}"
     xd_game_env=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET"
         XDG_RUNTIME_DIR="$1" QT_WAYLAND_DECORATION=bradient QT_QPA_PLATFORMTHEME=
         QT_SCALE_FACTOR="$XD_SCALE" SDL_AUDIODRIVER=dummy)
@@ -292,10 +378,13 @@ xd_stop() {
     _xd_end "${XD_WATCH_PID-}"
     _xd_end "$GAME_PID"
     _xd_end "$COMPOSITOR_PID"
+    _xd_end "$DEVKIT_PID"
+    _xd_end "$WIREPLUMBER_PID"
+    _xd_end "$PIPEWIRE_PID"
     _xd_end "$BUS_PID"
     _xd_end "$WM_PID"
     _xd_end "$XVFB_PID"
-    GAME_PID= COMPOSITOR_PID= BUS_PID= WM_PID= XVFB_PID=
+    GAME_PID= COMPOSITOR_PID= DEVKIT_PID= WIREPLUMBER_PID= PIPEWIRE_PID= BUS_PID= WM_PID= XVFB_PID=
     return 0
 }
 
