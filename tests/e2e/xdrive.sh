@@ -86,7 +86,7 @@ xd_until_quiet() {
     done
 }
 
-xd_start_xvfb() {
+xd_start_xvfb() { # [SIZE]: the screen's, XD_SCREEN_SIZE unless told
     xd_need Xvfb xvfb
     xd_need xdotool xdotool
     xd_need xwininfo x11-utils
@@ -94,7 +94,7 @@ xd_start_xvfb() {
     : >"$fdfile"
     # -displayfd picks a free display number and writes it once the server is ready;
     # 96 dpi keeps Qt from scaling the window by a fraction.
-    Xvfb -displayfd 9 -screen 0 "${XD_SCREEN_SIZE}x24" -dpi 96 -nolisten tcp -noreset \
+    Xvfb -displayfd 9 -screen 0 "${1:-$XD_SCREEN_SIZE}x24" -dpi 96 -nolisten tcp -noreset \
         9>"$fdfile" >"$XD_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     xd_until 30 "Xvfb to start" grep -q '[0-9]' "$fdfile"
@@ -185,7 +185,7 @@ xd_start_mutter() {
     mapfile -t bus <"$XD_TMP/bus"
     xd_mutter_env=(XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="${bus[0]}"
         GSETTINGS_BACKEND=memory MUTTER_DEBUG_DISABLE_ANIMATIONS=1)
-    if mutter --help 2>/dev/null | grep -q -E '^ *--nested '; then
+    if _xd_mutter_nests; then
         _xd_mutter_nested
     else
         _xd_mutter_devkit
@@ -193,6 +193,12 @@ xd_start_mutter() {
     xd_until "$XD_TIMEOUT" "Mutter's socket" test -S "$runtime/$XD_WAYLAND_SOCKET"
     _xd_wayland_client "$runtime"
     xd_log "Mutter runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
+}
+
+# Whether the installed Mutter has a nested mode (up to Mutter 48).
+_xd_mutter_nests() {
+    local help
+    help=$(mutter --help 2>/dev/null) && grep -q -E '^ *--nested ' <<<"$help"
 }
 
 # Mutter nested in a window of its own, the output sized by its debug variable.
@@ -207,15 +213,15 @@ _xd_mutter_nested() {
 # Mutter without a screen (headless) under its development kit: the kit's window, on the Xvfb,
 # shows a monitor of Mutter's that follows the window's size, through a screen cast (PipeWire,
 # whose session manager links the stream), and passes the pointer and keys on to Mutter
-# (remote desktop). The window is sized and moved so that the monitor in it, without the kit's
-# title bar and border, covers the Xvfb's screen exactly: the root window is SCREEN then, and
-# its coordinates are Mutter's. PipeWire and WirePlumber are private to the test, with settings
+# (remote desktop). The window is sized and moved so that the monitor in it, of XD_SCREEN_SIZE,
+# lies in the top left corner of the Xvfb's screen, the kit's title bar and border off its
+# edges: the root window is SCREEN then, and its coordinates are Mutter's. PipeWire and WirePlumber are private to the test, with settings
 # and state in the scratch directory, and no sound or video devices.
 _xd_mutter_devkit() {
     xd_need /usr/libexec/mutter-devkit mutter-dev-bin
     xd_need pipewire pipewire
     xd_need wireplumber wireplumber
-    xd_need gdbus libglib2.0-bin
+    xd_need dbus-send dbus-bin
     local runtime=$XD_TMP/runtime conf=$XD_TMP/config/wireplumber/wireplumber.conf.d
     mkdir -p "$conf"
     printf '%s\n' 'wireplumber.profiles = {' '  main = {' '    monitor.alsa = disabled' \
@@ -248,12 +254,13 @@ _xd_devkit_window() {
     [[ -n $XD_FOCUS_WINDOW ]]
 }
 
-# The size of Mutter's only monitor, "WIDTH HEIGHT", as Mutter tells it on the session bus.
+# The size of Mutter's only monitor, "WIDTH HEIGHT": its mode's, the first numbers in the
+# monitors' state that Mutter tells on the session bus.
 _xd_mutter_monitor_size() {
-    env "${xd_mutter_env[@]}" gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
-        --object-path /org/gnome/Mutter/DisplayConfig \
-        --method org.gnome.Mutter.DisplayConfig.GetCurrentState 2>/dev/null |
-        sed -n -E "s/^[^[]*\[\([^[]*\[\('[^']*', ([0-9]+), ([0-9]+),.*/\1 \2/p"
+    env "${xd_mutter_env[@]}" dbus-send --session --print-reply \
+        --dest=org.gnome.Mutter.DisplayConfig /org/gnome/Mutter/DisplayConfig \
+        org.gnome.Mutter.DisplayConfig.GetCurrentState 2>/dev/null |
+        awk '$1 == "int32" && n < 2 { size = size (n++ ? " " : "") $2 } END { if (n == 2) print size }'
 }
 
 # Sizes the kit's window so that its monitor gets the screen's size, and moves it so that the
@@ -347,12 +354,19 @@ xd_start_server() {
     *) xd_die "unknown server $1" ;;
     esac
     XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0
+    local xvfb_size=$XD_SCREEN_SIZE
+    # The development kit's window holds Mutter's screen and, off its edges, the kit's title bar
+    # and border: the Xvfb's screen leaves room for them, or the kit would shrink its window to
+    # fit it.
+    if [[ $1 == mutter ]] && ! _xd_mutter_nests; then
+        xvfb_size=$((${XD_SCREEN_SIZE%x*} + 100))x$((${XD_SCREEN_SIZE#*x} + 100))
+    fi
     if [[ $XD_COMPOSITOR == weston || $XD_COMPOSITOR == mutter ]]; then
         XD_TITLE_H=30 DECORATION_W=6 DECORATION_H=33
     fi
     xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR="$XD_SCALE"
         SDL_AUDIODRIVER=dummy)
-    xd_start_xvfb
+    xd_start_xvfb "$xvfb_size"
     case $1 in
     x11) xd_start_openbox ;;
     wayland) xd_start_weston ;;
