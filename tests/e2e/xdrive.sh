@@ -9,12 +9,14 @@
 #   x11      Xvfb with the openbox window manager: the whole screen is grabbed
 #   wayland  Weston nested in Xvfb, the game a Wayland client: Weston's output window is
 #            grabbed and driven; the game's window, menus and dialogs are found in it by pixels
-#   mutter   the same with GNOME's compositor, Mutter, nested in Xvfb
+#   mutter   the same with GNOME's compositor, Mutter: nested in Xvfb up to Mutter 48; later
+#            ones run headless, their screen shown on the Xvfb by their development kit
 #   sway     the same with sway, nested in Xvfb through wlroots' X11 back end; sway refuses to
 #            run as root, so as root it runs as the unprivileged user nobody
-# In every case SCREEN is the X window the probe grabs, and the coordinates the probe answers
-# are those of SCREEN, which the clicks use as they are. XD_SERVER is what the game speaks
-# (bare, x11 or wayland), XD_COMPOSITOR the Wayland compositor (weston, mutter or sway).
+# In every case SCREEN is the X window the probe grabs (the root window under the development
+# kit), and the coordinates the probe answers are those of SCREEN, which the clicks use as
+# they are. XD_SERVER is what the game speaks (bare, x11 or wayland), XD_COMPOSITOR the
+# Wayland compositor (weston, mutter or sway).
 # Weston and Mutter leave the title bar to the client, and Qt draws its own (XD_TITLE_H high,
 # adding DECORATION_W and DECORATION_H to a window's size); sway draws none here.
 #
@@ -236,7 +238,8 @@ _xd_mutter_devkit() {
     env -u PIPEWIRE_REMOTE "${xd_mutter_env[@]}" wireplumber >"$XD_TMP/wireplumber.log" 2>&1 &
     WIREPLUMBER_PID=$!
     # The kit is Mutter's child, shown on the display Mutter was started with: the Xvfb, never
-    # a Wayland session the test may run in.
+    # a Wayland session the test may run in. It draws with cairo: no OpenGL through Mesa's
+    # software renderer for a picture shown pixel for pixel.
     env -u PIPEWIRE_REMOTE -u WAYLAND_DISPLAY "${xd_mutter_env[@]}" GDK_BACKEND=x11 GSK_RENDERER=cairo \
         mutter --devkit --wayland --no-x11 --wayland-display="$XD_WAYLAND_SOCKET" \
         >"$XD_TMP/mutter.log" 2>&1 &
