@@ -9,13 +9,15 @@
 #   x11      Xvfb with the openbox window manager: the whole screen is grabbed
 #   wayland  Weston nested in Xvfb, the game a Wayland client: Weston's output window is
 #            grabbed and driven; the game's window, menus and dialogs are found in it by pixels
-#   mutter   the same with GNOME's compositor, Mutter, nested in Xvfb
+#   mutter   the same with GNOME's compositor, Mutter: nested in Xvfb up to Mutter 48; later
+#            ones run headless, their screen shown on the Xvfb by their development kit
 #   sway     the same with sway, nested in Xvfb through wlroots' X11 back end; sway refuses to
 #            run as root, so as root it runs as the unprivileged user nobody
 #   labwc    the same with labwc, also wlroots-based
-# In every case SCREEN is the X window the probe grabs, and the coordinates the probe answers
-# are those of SCREEN, which the clicks use as they are. XD_SERVER is what the game speaks
-# (bare, x11 or wayland), XD_COMPOSITOR the Wayland compositor (weston, mutter, sway or labwc).
+# In every case SCREEN is the X window the probe grabs (the root window under Mutter's
+# development kit), and the coordinates the probe answers are those of SCREEN, which the clicks
+# use as they are. XD_SERVER is what the game speaks (bare, x11 or wayland), XD_COMPOSITOR the
+# Wayland compositor (weston, mutter, sway or labwc).
 # Weston and Mutter leave the title bar to the client, and Qt draws its own (XD_TITLE_H high,
 # adding DECORATION_W and DECORATION_H to a window's size); labwc draws its own for the window,
 # where the probe finds the light window frame; sway draws none here. A title bar's maximize
@@ -33,7 +35,8 @@ XD_SERVER=bare XD_COMPOSITOR=
 XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
 XD_SCALE=1
 XD_SKIPPED=77
-XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID=
+XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID= DEVKIT_PID= PIPEWIRE_PID= WIREPLUMBER_PID=
+XD_FOCUS_WINDOW=
 
 xd_log() { echo "[$(date +%T)] $*" >&2; }
 xd_die() {
@@ -100,7 +103,7 @@ xd_until_quiet() {
     done
 }
 
-xd_start_xvfb() {
+xd_start_xvfb() { # [SIZE]: the screen's, XD_SCREEN_SIZE unless told
     xd_need Xvfb xvfb
     xd_need xdotool xdotool
     xd_need xwininfo x11-utils
@@ -108,7 +111,7 @@ xd_start_xvfb() {
     : >"$fdfile"
     # -displayfd picks a free display number and writes it once the server is ready;
     # 96 dpi keeps Qt from scaling the window by a fraction.
-    Xvfb -displayfd 9 -screen 0 "${XD_SCREEN_SIZE}x24" -dpi 96 -nolisten tcp -noreset \
+    Xvfb -displayfd 9 -screen 0 "${1:-$XD_SCREEN_SIZE}x24" -dpi 96 -nolisten tcp -noreset \
         9>"$fdfile" >"$XD_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
     xd_until 30 "Xvfb to start" grep -q '[0-9]' "$fdfile"
@@ -177,18 +180,19 @@ EOF
     xd_log "Weston runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET"
 }
 
-# Mutter's output window, by its name: sets SCREEN.
+# Mutter's output window in its nested mode, by its name: sets SCREEN.
 _xd_mutter_window() {
     SCREEN=$(xwininfo -root -children 2>/dev/null |
         sed -n 's/^ *\(0x[0-9a-f]*\) "mutter": .*/\1/p')
     _xd_first_screen
 }
 
-# Mutter in a window of its own on the Xvfb (its nested mode, the output sized by its debug
-# variable), a Wayland compositor only (no Xwayland), with a private runtime directory and
-# socket. It stops at start-up without a session bus, so it gets a private one; GNOME's default
-# settings rather than the user's; no animations (see Weston's). No GNOME Shell: no panel, and
-# the background is Mutter's own dark blue.
+# GNOME's compositor, Mutter, a Wayland compositor only (no Xwayland), with a private runtime
+# directory and socket. It stops at start-up without a session bus, so it gets a private one;
+# GNOME's default settings rather than the user's; no animations (see Weston's). No GNOME Shell:
+# no panel, and the background is Mutter's own dark blue. Up to Mutter 48 it runs in a window of
+# its own on the Xvfb (its nested mode); later ones have no nested mode, and their development
+# kit shows them there instead.
 xd_start_mutter() {
     xd_need mutter mutter
     xd_need dbus-daemon dbus-daemon
@@ -204,15 +208,107 @@ xd_start_mutter() {
     BUS_PID=$!
     xd_until "$XD_TIMEOUT" "the session bus's address" grep -q '^unix:' "$XD_TMP/bus"
     mapfile -t bus <"$XD_TMP/bus"
-    env XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="${bus[0]}" GSETTINGS_BACKEND=memory \
-        MUTTER_DEBUG_DUMMY_MODE_SPECS="$XD_SCREEN_SIZE" MUTTER_DEBUG_DISABLE_ANIMATIONS=1 \
+    xd_mutter_env=(XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="${bus[0]}"
+        GSETTINGS_BACKEND=memory MUTTER_DEBUG_DISABLE_ANIMATIONS=1)
+    if _xd_mutter_nests; then
+        _xd_mutter_nested
+    else
+        _xd_mutter_devkit
+    fi
+    xd_until "$XD_TIMEOUT" "Mutter's socket" test -S "$runtime/$XD_WAYLAND_SOCKET"
+    _xd_wayland_client "$runtime"
+    xd_log "Mutter runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
+}
+
+# Whether the installed Mutter has a nested mode (up to Mutter 48).
+_xd_mutter_nests() {
+    local help
+    help=$(mutter --help 2>/dev/null) && grep -q -E '^ *--nested ' <<<"$help"
+}
+
+# Mutter nested in a window of its own, the output sized by its debug variable.
+_xd_mutter_nested() {
+    env "${xd_mutter_env[@]}" MUTTER_DEBUG_DUMMY_MODE_SPECS="$XD_SCREEN_SIZE" \
         mutter --nested --wayland --no-x11 --wayland-display="$XD_WAYLAND_SOCKET" \
         >"$XD_TMP/mutter.log" 2>&1 &
     COMPOSITOR_PID=$!
-    xd_until "$XD_TIMEOUT" "Mutter's socket" test -S "$runtime/$XD_WAYLAND_SOCKET"
     xd_until "$XD_TIMEOUT" "Mutter's output window" _xd_mutter_window
-    _xd_wayland_client "$runtime"
-    xd_log "Mutter runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
+}
+
+# Mutter without a screen (headless) under its development kit: the kit's window, on the Xvfb,
+# shows a monitor of Mutter's that follows the window's size, through a screen cast (PipeWire,
+# whose session manager links the stream), and passes the pointer and keys on to Mutter
+# (remote desktop). The window is sized and moved so that the monitor in it, of XD_SCREEN_SIZE,
+# lies in the top left corner of the Xvfb's screen, the kit's title bar and border off its
+# edges: the root window is SCREEN then, and its coordinates are Mutter's. PipeWire and WirePlumber are private to the test, with settings
+# and state in the scratch directory, and no sound or video devices.
+_xd_mutter_devkit() {
+    xd_need /usr/libexec/mutter-devkit mutter-dev-bin
+    xd_need pipewire pipewire
+    xd_need wireplumber wireplumber
+    xd_need dbus-send dbus-bin
+    local runtime=$XD_TMP/runtime conf=$XD_TMP/config/wireplumber/wireplumber.conf.d
+    mkdir -p "$conf"
+    printf '%s\n' 'wireplumber.profiles = {' '  main = {' '    monitor.alsa = disabled' \
+        '    monitor.alsa-midi = disabled' '    monitor.bluez = disabled' \
+        '    monitor.bluez-midi = disabled' '    monitor.libcamera = disabled' \
+        '    monitor.v4l2 = disabled' '  }' '}' >"$conf/pokkel-e2e.conf"
+    xd_mutter_env+=(PIPEWIRE_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$XD_TMP/config"
+        XDG_STATE_HOME="$XD_TMP/state")
+    env -u PIPEWIRE_REMOTE "${xd_mutter_env[@]}" pipewire >"$XD_TMP/pipewire.log" 2>&1 &
+    PIPEWIRE_PID=$!
+    xd_until "$XD_TIMEOUT" "PipeWire's socket" test -S "$runtime/pipewire-0"
+    env -u PIPEWIRE_REMOTE "${xd_mutter_env[@]}" wireplumber >"$XD_TMP/wireplumber.log" 2>&1 &
+    WIREPLUMBER_PID=$!
+    # The kit is Mutter's child, shown on the display Mutter was started with: the Xvfb, never
+    # a Wayland session the test may run in. It draws with cairo: no OpenGL through Mesa's
+    # software renderer for a picture shown pixel for pixel.
+    env -u PIPEWIRE_REMOTE -u WAYLAND_DISPLAY "${xd_mutter_env[@]}" GDK_BACKEND=x11 GSK_RENDERER=cairo \
+        mutter --devkit --wayland --no-x11 --wayland-display="$XD_WAYLAND_SOCKET" \
+        >"$XD_TMP/mutter.log" 2>&1 &
+    COMPOSITOR_PID=$!
+    xd_until "$XD_TIMEOUT" "Mutter's development kit's window" _xd_devkit_window
+    # The kit leaves its session, so it is ended by its own pid.
+    DEVKIT_PID=$(xdotool getwindowpid "$XD_FOCUS_WINDOW" 2>/dev/null) || true
+    xd_until "$XD_TIMEOUT" "Mutter's monitor in the development kit at ${XD_SCREEN_SIZE}" _xd_devkit_fit
+    SCREEN=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+}
+
+# The kit's window, by its class (its title is translated): sets XD_FOCUS_WINDOW.
+_xd_devkit_window() {
+    XD_FOCUS_WINDOW=$(xdotool search --onlyvisible --class '^mutter-devkit$' 2>/dev/null | head -n 1)
+    [[ -n $XD_FOCUS_WINDOW ]]
+}
+
+# The size of Mutter's only monitor, "WIDTH HEIGHT": its mode's, the first numbers in the
+# monitors' state that Mutter tells on the session bus.
+_xd_mutter_monitor_size() {
+    env "${xd_mutter_env[@]}" dbus-send --session --print-reply \
+        --dest=org.gnome.Mutter.DisplayConfig /org/gnome/Mutter/DisplayConfig \
+        org.gnome.Mutter.DisplayConfig.GetCurrentState 2>/dev/null |
+        awk '$1 == "int32" && n < 2 { size = size (n++ ? " " : "") $2 } END { if (n == 2) print size }'
+}
+
+# Sizes the kit's window so that its monitor gets the screen's size, and moves it so that the
+# monitor lies on the screen; done when both hold. The title bar and the border, the window's
+# size less the monitor's, stay outside the screen: the border is as wide at the bottom as at
+# either side, the title bar above.
+_xd_devkit_fit() {
+    local width=${XD_SCREEN_SIZE%x*} height=${XD_SCREEN_SIZE#*x} monitor X Y WIDTH HEIGHT mw mh
+    monitor=$(_xd_mutter_monitor_size)
+    [[ -n $monitor ]] || return 1
+    read -r mw mh <<<"$monitor"
+    eval "$(xdotool getwindowgeometry --shell "$XD_FOCUS_WINDOW" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=-?[0-9]+$')"
+    [[ -n ${HEIGHT-} ]] || return 1
+    if ((mw != width || mh != height)); then
+        xdotool windowsize "$XD_FOCUS_WINDOW" $((width + WIDTH - mw)) $((height + HEIGHT - mh))
+        return 1
+    fi
+    local left=$(((mw - WIDTH) / 2))
+    local top=$((mh - HEIGHT - left))
+    ((X == left && Y == top)) && return 0
+    xdotool windowmove -- "$XD_FOCUS_WINDOW" "$left" "$top"
+    return 1
 }
 
 # sway's output window, the only one on the Xvfb, of the screen's size (wlroots fails to name
@@ -292,8 +388,8 @@ EOF
 
 # The compositor's output window takes the keys, and the game is started as its client.
 _xd_wayland_client() { # RUNTIME_DIRECTORY
-    # XTest's keys go to the window with the X focus: the compositor's.
-    xdotool windowfocus "$SCREEN"
+    # XTest's keys go to the window with the X focus: the compositor's (Mutter's kit's).
+    xdotool windowfocus "${XD_FOCUS_WINDOW:-$SCREEN}"
     xd_game_env=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET"
         XDG_RUNTIME_DIR="$1" QT_WAYLAND_DECORATION=bradient QT_QPA_PLATFORMTHEME=
         QT_SCALE_FACTOR="$XD_SCALE" SDL_AUDIODRIVER=dummy)
@@ -316,6 +412,13 @@ xd_start_server() {
     *) xd_die "unknown server $1" ;;
     esac
     XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
+    local xvfb_size=$XD_SCREEN_SIZE
+    # The development kit's window holds Mutter's screen and, off its edges, the kit's title bar
+    # and border: the Xvfb's screen leaves room for them, or the kit would shrink its window to
+    # fit it.
+    if [[ $1 == mutter ]] && ! _xd_mutter_nests; then
+        xvfb_size=$((${XD_SCREEN_SIZE%x*} + 100))x$((${XD_SCREEN_SIZE#*x} + 100))
+    fi
     if [[ $XD_COMPOSITOR == weston || $XD_COMPOSITOR == mutter ]]; then
         # Qt's bradient title bar: the maximize button left of the close button.
         XD_TITLE_H=30 DECORATION_W=6 DECORATION_H=33 XD_MAXIMIZE_DX=$((8 + 18 + 5 + 9)) XD_MAXIMIZE_DY=15
@@ -326,7 +429,7 @@ xd_start_server() {
     fi
     xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR="$XD_SCALE"
         SDL_AUDIODRIVER=dummy)
-    xd_start_xvfb
+    xd_start_xvfb "$xvfb_size"
     case $1 in
     x11) xd_start_openbox ;;
     wayland) xd_start_weston ;;
@@ -340,10 +443,13 @@ xd_stop() {
     end_child "${XD_WATCH_PID-}"
     end_child "$GAME_PID"
     end_child "$COMPOSITOR_PID"
+    end_child "$DEVKIT_PID"
+    end_child "$WIREPLUMBER_PID"
+    end_child "$PIPEWIRE_PID"
     end_child "$BUS_PID"
     end_child "$WM_PID"
     end_child "$XVFB_PID"
-    GAME_PID= COMPOSITOR_PID= BUS_PID= WM_PID= XVFB_PID=
+    GAME_PID= COMPOSITOR_PID= DEVKIT_PID= WIREPLUMBER_PID= PIPEWIRE_PID= BUS_PID= WM_PID= XVFB_PID=
     return 0
 }
 
