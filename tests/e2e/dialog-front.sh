@@ -82,6 +82,7 @@ dialog_front() {
         _free_point "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
             "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
             xd_die "the version dialog covers every point tried of the game"
+        remember_focused_dialog
         xdotool mousemove --window "$SCREEN" "$AT_X" "$AT_Y"
         dialog_in_front "the pointer moved onto the game"
         game_answers "the pointer moved onto the game"
