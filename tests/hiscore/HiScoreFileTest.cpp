@@ -296,6 +296,8 @@ class SaveRefusalTest : public testing::TestWithParam<SaveRefusalCase> {};
 
 TEST_P(SaveRefusalTest, LeavesTheOldFileAsItWas) {
     const SaveRefusalCase& Case = GetParam();
+    if (Case.Fails == Failing::Syncs && !SyncsCanFail())
+        GTEST_SKIP() << NoFailingSyncs;
     const ScratchDir Dir;
     const std::string Previous = "1234567";
     switch (Case.Previous) {

@@ -8,6 +8,8 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 bool FailSyncs() {
     sock_filter Filter[] = {
@@ -20,4 +22,13 @@ bool FailSyncs() {
     // Without privileges a filter may only be installed by a process that can gain none.
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Program) == 0;
+}
+
+bool SyncsCanFail() {
+    const pid_t Pid = ::fork();
+    if (Pid == 0)
+        ::_exit(FailSyncs() ? 0 : 1);
+    int Status = 0;
+    return Pid > 0 && ::waitpid(Pid, &Status, 0) == Pid && WIFEXITED(Status) &&
+           WEXITSTATUS(Status) == 0;
 }

@@ -7,3 +7,11 @@
 // QSaveFile's own sync before the rename is an fdatasync, which still succeeds. False when the
 // filter could not be installed.
 bool FailSyncs();
+
+// Whether this system lets a process make its fsync fail, tried in a child process: a kernel
+// does, an emulator such as qemu-user refuses every seccomp filter.
+bool SyncsCanFail();
+
+// Why a test that needs a failing fsync skips where SyncsCanFail() is false.
+inline constexpr const char* NoFailingSyncs =
+    "this system refuses seccomp filters (as qemu-user does), so no fsync can be made to fail";
