@@ -49,8 +49,10 @@ dialog_in_front() { # WHAT
         xd_until "$XD_TIMEOUT" "the version dialog active after $1" \
             eval '[[ $(xdotool getactivewindow 2>/dev/null) == "$DIALOG" ]]'
     elif ! xd_until_quiet $((XD_TIMEOUT / 2)) _dialog_focused; then
-        # Weston may draw a dialog that holds the focus as if it did not (seen under the
-        # sanitizers); whether it has the keys, the Enter below tells.
+        # A dialog that holds the keys may not look it: Weston 14 draws the first one opened with
+        # an inactive title bar, Weston 10 now and then under the sanitizers, and on Mutter 43 a
+        # dialog put up right under the game may be found a little off its place. Whether it has
+        # the keys, the Enter below tells.
         xd_log "after $1 the version dialog does not look focused; Enter is pressed all the same"
     fi
     xd_shot "dialog-front-${1// /-}"
