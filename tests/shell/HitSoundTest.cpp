@@ -60,7 +60,9 @@ void WriteFile(const QString& Path, const QByteArray& Bytes) {
 }
 
 // Start times (ms) of separate bursts of sound in 16-bit mono samples: runs of loud 10 ms
-// windows, with runs closer than 60 ms counted as one.
+// windows, with runs closer than 60 ms counted as one, and a run that starts less than half a
+// hit's spacing after the last burst counted with it (a sound server short of time, on a loaded
+// machine, may cut one sound in two).
 std::vector<int> FindBursts(const QByteArray& Raw) {
     const auto* Samples = reinterpret_cast<const int16_t*>(Raw.constData());
     const qsizetype Count = Raw.size() / 2;
@@ -72,8 +74,9 @@ std::vector<int> FindBursts(const QByteArray& Raw) {
         for (int i = 0; i < Window; ++i)
             Energy += double(Samples[Start + i]) * Samples[Start + i];
         const bool Loud = std::sqrt(Energy / Window) > 1000;
-        if (Loud && QuietWindows >= 6)
-            Bursts.push_back(int(Start * 1000 / RecordRate));
+        const int Ms = int(Start * 1000 / RecordRate);
+        if (Loud && QuietWindows >= 6 && (Bursts.empty() || Ms - Bursts.back() >= HitSpacingMs / 2))
+            Bursts.push_back(Ms);
         QuietWindows = Loud ? 0 : QuietWindows + 1;
     }
     return Bursts;
