@@ -119,14 +119,21 @@ dialog_front() {
     # The title bar, Qt's or labwc's: the game's maximize button, whose refusal puts the game's
     # window up anew, over the dialog. On Weston the dialog is first asked to maximize and to go full
     # screen from the keyboard, which moves it.
-    open_dialog
-    if [[ $XD_COMPOSITOR == weston ]]; then
-        xdotool key super+shift+m
-        xdotool key super+shift+f
-        xd_until "$XD_TIMEOUT" "the version dialog after Super+Shift+M and Super+Shift+F" _dialog_window
-    fi
-    _free_point "$(xd_maximize_button "$FRAME_X" "$FRAME_Y" "$FRAME_W")" ||
-        xd_die "the version dialog covers the game's maximize button"
+    # Weston puts each surface it maps at a place of its own choosing, so the dialog may cover the
+    # button; it is then closed and opened anew, a few times at most.
+    local tries
+    for ((tries = 1; ; ++tries)); do
+        open_dialog
+        if [[ $XD_COMPOSITOR == weston ]]; then
+            xdotool key super+shift+m
+            xdotool key super+shift+f
+            xd_until "$XD_TIMEOUT" "the version dialog after Super+Shift+M and Super+Shift+F" _dialog_window
+        fi
+        _free_point "$(xd_maximize_button "$FRAME_X" "$FRAME_Y" "$FRAME_W")" && break
+        ((tries < 5)) || xd_die "the version dialog covered the game's maximize button $tries times"
+        xd_log "the version dialog at ($DIALOG_X, $DIALOG_Y) covers the game's maximize button; it is opened anew"
+        close_dialog
+    done
     remember_focused_dialog
     xd_click "$AT_X" "$AT_Y"
     xd_park_pointer
