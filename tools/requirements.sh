@@ -71,3 +71,11 @@ older_than() {
 # Mutter has no nested mode from this version on: the end-to-end tests then show it through its
 # development kit (tools/requirements' devkit rows, tests/e2e/xdrive.sh).
 mutter_unnested=49
+
+# SEPARATOR ITEM...: the items joined by SEPARATOR.
+joined() {
+    local separator=$1 out=""
+    shift
+    for item; do out+=${out:+$separator}$item; done
+    echo "$out"
+}
