@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash disable=SC2154 # suite_tmp is set by the script that sources this
 # What ./test and tools/cross-test share, so that both read a build and a ctest run alike:
 # configuring and building, with a failure named where it happened, and a ctest run's result.
 # Sourced by a script under `set -euo pipefail` that has set suite_tmp to a scratch directory of
