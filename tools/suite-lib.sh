@@ -72,12 +72,22 @@ suite_ctest_result() { # FAILURES CONSOLE BUILD_DIR CTEST_STATUS
     ((status == 0 && bad == 0))
 }
 
-# The reasons the skipped tests of the last ctest run in BUILD_DIR give, a line each, cut to WIDTH.
-suite_skipped() { # BUILD_DIR WIDTH
-    local lastlog=$1/Testing/Temporary/LastTest.log
+# The reasons the tests that CONSOLE shows skipped give, a line each, cut to WIDTH. They are read
+# from BUILD_DIR's LastTest.log, which a ctest that ran no test leaves as the run before left it.
+suite_skipped() { # CONSOLE BUILD_DIR WIDTH
+    local lastlog=$2/Testing/Temporary/LastTest.log
     [[ -f $lastlog ]] || return 0
-    awk -v width="$2" '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
-        /: Skipped$/ { getline; line = "   skipped " name ": " $0
-                       if (length(line) > width) { line = substr(line, 1, width - 3); sub(/[\200-\377]+$/, "", line); line = line "..." }
-                       print line }' "$lastlog"
+    awk -v width="$3" '
+        FNR == NR {
+            if ($0 ~ /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped/) {
+                name = $0; sub(/^.*Test +#[0-9]+: /, "", name); sub(/ .*$/, "", name); skipped[name] = 1
+            }
+            next
+        }
+        /^[0-9]+\/[0-9]+ Testing: / { name = $3 }
+        /: Skipped$/ && (name in skipped) {
+            getline; line = "   skipped " name ": " $0
+            if (length(line) > width) { line = substr(line, 1, width - 3); sub(/[\200-\377]+$/, "", line); line = line "..." }
+            print line
+        }' "$1" "$lastlog"
 }
