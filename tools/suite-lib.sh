@@ -40,9 +40,12 @@ suite_build() { # FAILURES LOG BUILD_DIR CMAKE_BUILD_ARGS...: cmake --build BUIL
     cat "$out" >>"$log"
     ((status == 0)) && return 0
     grep -m 12 -E ': (fatal )?error: |undefined reference|Error [0-9]+|^FAILED: ' "$out" || tail -n 12 "$out"
-    local failure where message target # tools/build-failure's three fields
+    local failure where message target # tools/build-failure's three fields; where may be empty
     failure=$("$suite_tools/build-failure" . "$dir" "$out")
-    IFS=$'\t' read -r where message target <<<"$failure"
+    where=${failure%%$'\t'*}
+    failure=${failure#*$'\t'}
+    message=${failure%$'\t'*}
+    target=${failure##*$'\t'}
     suite_record_failure "$failures" "building $dir${target:+ (target $target)}" "$where" "$message"
     suite_result="building $dir failed${target:+ in target $target}"
     return 1
