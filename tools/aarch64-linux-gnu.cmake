@@ -8,11 +8,10 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+# Also the package's architecture: packaging/CMakeLists.txt has dpkg-architecture translate it (arm64).
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config CACHE FILEPATH "pkg-config for arm64")
 set(QT_HOST_PATH /usr CACHE PATH "where the build machine's Qt tools are")
-# dpkg-shlibdeps and CPack name the package's architecture after this.
-set(CMAKE_DEBIAN_ARCHITECTURE arm64)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

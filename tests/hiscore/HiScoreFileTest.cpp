@@ -296,8 +296,8 @@ class SaveRefusalTest : public testing::TestWithParam<SaveRefusalCase> {};
 
 TEST_P(SaveRefusalTest, LeavesTheOldFileAsItWas) {
     const SaveRefusalCase& Case = GetParam();
-    if (Case.Fails == Failing::Syncs && !SyncsCanFail())
-        GTEST_SKIP() << NoFailingSyncs;
+    if (Case.Fails == Failing::Syncs)
+        REQUIRE_FAILING_SYNCS();
     const ScratchDir Dir;
     const std::string Previous = "1234567";
     switch (Case.Previous) {

@@ -847,8 +847,7 @@ TEST_F(WindowTest, AFailedRecordShowsTheMessageBox) {
 // process: GoogleTest's death-test child, which runs this test again from the start and does
 // what EXPECT_EXIT is given, and tells by its exit status what it saw.
 TEST_F(WindowTest, ARecordWhoseSyncFailsKeepsTheOldFileAndShowsTheMessageBox) {
-    if (!SyncsCanFail())
-        GTEST_SKIP() << NoFailingSyncs;
+    REQUIRE_FAILING_SYNCS();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString File = QString::fromLatin1(HiScoreFileName);
     WriteFile(File, "1234567");
