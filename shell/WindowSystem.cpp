@@ -5,6 +5,8 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
+Q_LOGGING_CATEGORY(WindowLog, "pokkel.windows", QtWarningMsg)
+
 bool IsWaylandPlatform(const QString& PlatformName) {
     return PlatformName.startsWith(QLatin1String("wayland"));
 }
