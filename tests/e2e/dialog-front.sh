@@ -3,7 +3,8 @@
 # nothing, so whatever brings the game forward (a click on it; where the focus follows the
 # pointer, the pointer moved onto it; where a title bar is drawn, its maximize button, after the
 # dialog was asked to maximize and go full screen) must bring the dialog back over it with the
-# keyboard focus: Enter then closes the dialog, and the game answers its button again. Under sway the dialog is also made full screen with Super+F, which it refuses.
+# keyboard focus: Enter then closes the dialog, and the game answers its button again. Under
+# sway the dialog is also made full screen with Super+F, which it refuses.
 
 # A point of the main window that the dialog leaves free, of those given as "X Y": sets AT_X AT_Y.
 _free_point() {
