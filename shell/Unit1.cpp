@@ -102,6 +102,7 @@ void TForm1::BringBackVersionDialog() {
     // anew is put on top with the focus by every compositor.
     if (!AboutBox || !AboutBox->isVisible() || !isActiveWindow())
         return;
+    qCInfo(WindowLog) << "the version dialog is brought back over the main window";
     if (OnWayland()) {
         RemapWindow(AboutBox, AboutBox->windowState());
     } else {

@@ -5,6 +5,8 @@
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
+Q_LOGGING_CATEGORY(WindowLog, "pokkel.windows", QtWarningMsg)
+
 bool IsWaylandPlatform(const QString& PlatformName) {
     return PlatformName.startsWith(QLatin1String("wayland"));
 }
@@ -20,12 +22,8 @@ void RemapWindow(QWidget* Window, Qt::WindowStates State) {
     // stayed blocked once the dialog closed). A dialog remapped here is therefore modal of its own
     // (setModal), which exec() leaves as it was.
     //
-    // Qt 6.8 and 6.11 give a window that a compositor maximizes the size asked for, past its
-    // maximum (Qt 6.4 keeps to it; Weston maximizes a window whose minimum and maximum sizes are
-    // equal). Qt 6.8 reports the new state before that size reaches the widget, Qt 6.11 after
-    // (seen under Weston 16 and labwc): the widget is then past its maximum too, and the new
-    // surface would come up at that size (its first configure leaves the size to the client, and
-    // labwc sizes a window mapped anew by its first frame).
+    // From Qt 6.8 on the widget may already hold a compositor's maximized size, past its maximum
+    // (seen under Weston 16 and labwc), and the new surface would come up at that size.
     QWindow* Native = Window->windowHandle();
     Native->hide();
     Window->setWindowState(State);

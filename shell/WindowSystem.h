@@ -3,6 +3,7 @@
 // a client's requests for a window's state and stacking, Wayland compositors mostly do not.
 #pragma once
 
+#include <QtCore/QLoggingCategory>
 #include <QtCore/Qt>
 
 class QString;
@@ -18,3 +19,8 @@ bool OnWayland();
 // and maximum sizes, the widget otherwise untouched. A compositor treats the surface as a new
 // window: it maps it in the normal state, on top of the others, with the focus.
 void RemapWindow(QWidget* Window, Qt::WindowStates State);
+
+// What the game does about the window system's doings, silent unless asked for with
+// QT_LOGGING_RULES="pokkel.windows.info=true": the end-to-end tests read it to know that a
+// compositor's action reached the game, where the screen alone cannot tell.
+Q_DECLARE_LOGGING_CATEGORY(WindowLog)

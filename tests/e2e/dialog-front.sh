@@ -3,7 +3,8 @@
 # nothing, so whatever brings the game forward (a click on it; where the focus follows the
 # pointer, the pointer moved onto it; where a title bar is drawn, its maximize button, after the
 # dialog was asked to maximize and go full screen) must bring the dialog back over it with the
-# keyboard focus: Enter then closes the dialog, and the game answers its button again. Under sway the dialog is also made full screen with Super+F, which it refuses.
+# keyboard focus: Enter then closes the dialog, and the game answers its button again. Under
+# sway the dialog is also made full screen with Super+F, which it refuses.
 
 # A point of the main window that the dialog leaves free, of those given as "X Y": sets AT_X AT_Y.
 _free_point() {
@@ -20,40 +21,31 @@ _free_point() {
     return 1
 }
 
-# On Wayland, the version dialog as it looks while it holds the keyboard focus (Qt draws its title
-# bar and its focused OK button otherwise without it): taken before each way of bringing the game
-# forward, while the dialog holds the focus it took on opening, once two looks in a row agree. Its
-# frame without an edge of 8 pixels, where the rounded corners show what lies behind.
-_dialog_look_settled() {
-    _dialog_window &&
-        "$PROBE" cut "$SCREEN" $((DIALOG_X + 8)) $((DIALOG_Y + 8)) $((DIALOG_W + DECORATION_W - 16)) \
-            $((DIALOG_H + DECORATION_H - 16)) "$XD_TMP/dialog-focused.png" 2>/dev/null &&
-        _dialog_focused
-}
-_dialog_focused() {
-    _dialog_window &&
-        "$PROBE" shows "$SCREEN" "$XD_TMP/dialog-focused.png" $((DIALOG_X + 8)) $((DIALOG_Y + 8)) 2>/dev/null
-}
-remember_focused_dialog() {
-    [[ $XD_SERVER == wayland ]] || return 0
-    xd_until "$XD_TIMEOUT" "two looks at the version dialog alike" _dialog_look_settled
+# How often the game has brought the version dialog back over its main window, as it says in
+# its output (see launch_game).
+_bring_backs() { grep -c -F 'the version dialog is brought back' "$XD_TMP/game.log" || true; }
+_brought_back_since() { (($(_bring_backs) > $1)); }
+
+# The version dialog seen at the same place, and brought back as often, in two looks in a row:
+# the dialog that refuses a maximize is put up anew, the game then activated for a moment brings it
+# back, and the compositor places each of these a moment after the game asked. Sets DIALOG_X
+# DIALOG_Y.
+_dialog_still() {
+    local was=$_dialog_at
+    _dialog_window || return 1
+    _dialog_at="$DIALOG_X $DIALOG_Y $(_bring_backs)"
+    [[ $_dialog_at == "$was" ]]
 }
 
 # The version dialog is seen, and is the window the keys go to: on X11 the window manager's
-# active window, on Wayland (as far as its look tells) with the look it has with the focus; Enter
-# then closes it. Enter is pressed once: a second press could reach the game once the dialog is
-# gone, and start or stop a round there.
+# active window; everywhere Enter closes it, which it does only where it has the keys (the
+# blocked game drops them). Enter is pressed once: a second press could reach the game once the
+# dialog is gone, and start or stop a round there.
 dialog_in_front() { # WHAT
     xd_until "$XD_TIMEOUT" "the version dialog to be seen after $1" _dialog_window
     if [[ $XD_SERVER == x11 ]]; then
         xd_until "$XD_TIMEOUT" "the version dialog active after $1" \
             eval '[[ $(xdotool getactivewindow 2>/dev/null) == "$DIALOG" ]]'
-    elif ! xd_until_quiet $((XD_TIMEOUT / 2)) _dialog_focused; then
-        # A dialog that holds the keys may not look it: Weston 14 draws the first one opened with
-        # an inactive title bar, Weston 10 now and then under the sanitizers, and on Mutter 43 a
-        # dialog put up right under the game may be found a little off its place. Whether it has
-        # the keys, the Enter below tells.
-        xd_log "after $1 the version dialog does not look focused; Enter is pressed all the same"
     fi
     xd_shot "dialog-front-${1// /-}"
     xd_log "after $1 the version dialog is in front at ($DIALOG_X, $DIALOG_Y)"
@@ -86,7 +78,6 @@ dialog_front() {
         _free_point "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
             "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
             xd_die "the version dialog covers every point tried of the game"
-        remember_focused_dialog
         xdotool mousemove --window "$SCREEN" "$AT_X" "$AT_Y"
         dialog_in_front "the pointer moved onto the game"
         game_answers "the pointer moved onto the game"
@@ -98,7 +89,6 @@ dialog_front() {
         "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
         "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
         xd_die "the version dialog covers every point tried of the game"
-    remember_focused_dialog
     xd_click "$AT_X" "$AT_Y"
     xd_park_pointer
     dialog_in_front "a click on the game"
@@ -106,7 +96,6 @@ dialog_front() {
 
     if [[ $XD_COMPOSITOR == sway ]]; then
         open_dialog
-        remember_focused_dialog
         xdotool key super+f
         dialog_in_front "Super+F on the dialog"
         game_answers "Super+F on the dialog"
@@ -121,22 +110,30 @@ dialog_front() {
     # screen from the keyboard, which moves it.
     # Weston puts each surface it maps at a place of its own choosing, so the dialog may cover the
     # button; it is then closed and opened anew, a few times at most.
-    local tries
+    local tries before
     for ((tries = 1; ; ++tries)); do
         open_dialog
         if [[ $XD_COMPOSITOR == weston ]]; then
             xdotool key super+shift+m
             xdotool key super+shift+f
-            xd_until "$XD_TIMEOUT" "the version dialog after Super+Shift+M and Super+Shift+F" _dialog_window
+            _dialog_at=
+            xd_until "$XD_TIMEOUT" "the version dialog at one place after Super+Shift+M and Super+Shift+F" \
+                _dialog_still
         fi
         _free_point "$(xd_maximize_button "$FRAME_X" "$FRAME_Y" "$FRAME_W")" && break
         ((tries < 5)) || xd_die "the version dialog covered the game's maximize button $tries times"
         xd_log "the version dialog at ($DIALOG_X, $DIALOG_Y) covers the game's maximize button; it is opened anew"
         close_dialog
     done
-    remember_focused_dialog
+    before=$(_bring_backs)
     xd_click "$AT_X" "$AT_Y"
     xd_park_pointer
+    # Enter closes the dialog also where the dialog itself took the click, moved over the button
+    # after it was seen: on Wayland the game's own word tells that the click brought it forward.
+    if [[ $XD_SERVER == wayland ]]; then
+        xd_until "$XD_TIMEOUT" "the game to bring the version dialog back after a click on its maximize button" \
+            _brought_back_since "$before"
+    fi
     dialog_in_front "the maximize button of the game"
     # The game's window was put up anew, maybe elsewhere.
     xd_until "$XD_TIMEOUT" "the field on the screen" _field_found

@@ -19,11 +19,12 @@ _client_areas() {
 _client_areas
 
 # launch_game DIRECTORY [COMMAND PREFIX...]: the game in that current directory; on X11 waits
-# for its window (WIN).
+# for its window (WIN). The game tells in its output what it does about the window system.
 launch_game() {
     local dir=$1
     shift
-    (cd "$dir" && exec "$@" env "${xd_game_env[@]}" QT_SCALE_FACTOR="$XD_SCALE" "$GAME") \
+    (cd "$dir" && exec "$@" env "${xd_game_env[@]}" QT_SCALE_FACTOR="$XD_SCALE" \
+        QT_LOGGING_RULES=pokkel.windows.info=true "$GAME") \
         >"$XD_TMP/game.log" 2>&1 &
     GAME_PID=$!
     xd_log "game started, pid $GAME_PID, in $dir, on $XD_SERVER at scale $XD_SCALE"

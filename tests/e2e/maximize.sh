@@ -145,20 +145,20 @@ maximize() {
     xdotool key space
     ensure_round
 
-    # Each of many tries is checked early in a round of its own: on a loaded machine they may
-    # together outlast a round, whose end would look like the game stopping.
+    # Each try is judged twice, each time after frames went on: the window system acts on it a
+    # little later, and the first frames after it may still be drawn at the old size. Each of the
+    # many tries is checked early in a round of its own: on a loaded machine they may together
+    # outlast a round, whose end would look like the game stopping.
     check_main() {
         still_running "$1" "$size"
+        still_running "a while after $1" "$size"
         new_round
     }
     if [[ $XD_SERVER == x11 ]]; then
         x11_maximize_tries WIN "the main window" check_main
     else
         wayland_maximize_click "$FRAME_X" "$FRAME_Y" "$FRAME_W"
-        still_running "a click on the maximize button of the main window" "$size"
-        # The first frames after the click draw at the old size; some more must follow.
-        frames_go_on "a while after the maximize button of the main window"
-        still_running "the maximize button of the main window" "$size"
+        check_main "the maximize button of the main window"
         if [[ $XD_COMPOSITOR == labwc ]]; then
             labwc_maximize_tries "$FRAME_X" "$FRAME_Y" "$FRAME_W" "the main window" check_main
         fi
@@ -169,9 +169,12 @@ maximize() {
     new_round
     open_dialog
     check_dialog() {
-        dialog_still_there "$1"
-        frames_go_on "behind the version dialog after $1"
-        child_running "$GAME_PID" || xd_die "the game ended after $1"
+        local when
+        for when in "$1" "a while after $1"; do
+            dialog_still_there "$when"
+            frames_go_on "behind the version dialog after $when"
+            child_running "$GAME_PID" || xd_die "the game ended after $when"
+        done
     }
     # The dialog opens again where it was left, in a new round.
     check_dialog_anew() {
@@ -185,7 +188,6 @@ maximize() {
     else
         wayland_maximize_click "$DIALOG_X" "$DIALOG_Y" $((DIALOG_W + DECORATION_W))
         check_dialog "the maximize button of the version dialog"
-        check_dialog "a while after the maximize button of the version dialog"
         if [[ $XD_COMPOSITOR == labwc ]]; then
             labwc_maximize_tries "$DIALOG_X" "$DIALOG_Y" $((DIALOG_W + DECORATION_W)) \
                 "the version dialog" check_dialog_anew

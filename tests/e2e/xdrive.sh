@@ -35,7 +35,7 @@ XD_SERVER=bare XD_COMPOSITOR=
 XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
 XD_SCALE=1
 XD_SKIPPED=77
-XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID= DEVKIT_PID= PIPEWIRE_PID= WIREPLUMBER_PID=
+XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID= DEVKIT_PID= DEVKIT_START= PIPEWIRE_PID= WIREPLUMBER_PID=
 XD_FOCUS_WINDOW=
 
 xd_log() { echo "[$(date +%T)] $*" >&2; }
@@ -220,10 +220,16 @@ xd_start_mutter() {
     xd_log "Mutter runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
 }
 
-# Whether the installed Mutter has a nested mode (up to Mutter 48).
+# Whether the installed Mutter has a nested mode (up to Mutter 48), as the options it offers tell:
+# where it offers no --nested, it is run headless under its development kit. Asked once.
 _xd_mutter_nests() {
-    local help
-    help=$(mutter --help 2>/dev/null) && grep -q -E '^ *--nested ' <<<"$help"
+    if [[ -z ${XD_MUTTER_NESTS-} ]]; then
+        local help
+        help=$(LC_ALL=C mutter --help 2>&1) || xd_die "mutter --help failed: $help"
+        XD_MUTTER_NESTS=no
+        if grep -q -E '^ *--nested( |$)' <<<"$help"; then XD_MUTTER_NESTS=yes; fi
+    fi
+    [[ $XD_MUTTER_NESTS == yes ]]
 }
 
 # Mutter nested in a window of its own, the output sized by its debug variable.
@@ -240,44 +246,71 @@ _xd_mutter_nested() {
 # whose session manager links the stream), and passes the pointer and keys on to Mutter
 # (remote desktop). The window is sized and moved so that the monitor in it, of XD_SCREEN_SIZE,
 # lies in the top left corner of the Xvfb's screen, the kit's title bar and border off its
-# edges: the root window is SCREEN then, and its coordinates are Mutter's. PipeWire and WirePlumber are private to the test, with settings
-# and state in the scratch directory, and no sound or video devices.
+# edges: the root window is SCREEN then, and its coordinates are Mutter's. PipeWire and
+# WirePlumber are private to the test, with settings and state in the scratch directory.
 _xd_mutter_devkit() {
     xd_need /usr/libexec/mutter-devkit mutter-dev-bin
     xd_need pipewire pipewire
     xd_need wireplumber wireplumber
     xd_need dbus-send dbus-bin
-    local runtime=$XD_TMP/runtime conf=$XD_TMP/config/wireplumber/wireplumber.conf.d
+    xd_mutter_env+=(PIPEWIRE_RUNTIME_DIR="$XD_TMP/runtime" XDG_CONFIG_HOME="$XD_TMP/config"
+        XDG_STATE_HOME="$XD_TMP/state")
+    _xd_wireplumber_settings
+    _xd_start_pipewire
+    _xd_start_wireplumber
+    _xd_start_mutter_devkit
+    xd_until "$XD_TIMEOUT" "Mutter's development kit's window" _xd_devkit_window
+    _xd_devkit_process
+    _xd_devkit_fit
+    SCREEN=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+}
+
+# WirePlumber's settings in the scratch directory (XDG_CONFIG_HOME): no sound or video devices.
+_xd_wireplumber_settings() {
+    local conf=$XD_TMP/config/wireplumber/wireplumber.conf.d
     mkdir -p "$conf"
     printf '%s\n' 'wireplumber.profiles = {' '  main = {' '    monitor.alsa = disabled' \
         '    monitor.alsa-midi = disabled' '    monitor.bluez = disabled' \
         '    monitor.bluez-midi = disabled' '    monitor.libcamera = disabled' \
         '    monitor.v4l2 = disabled' '  }' '}' >"$conf/pokkel-e2e.conf"
-    xd_mutter_env+=(PIPEWIRE_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$XD_TMP/config"
-        XDG_STATE_HOME="$XD_TMP/state")
+}
+
+_xd_start_pipewire() {
     env -u PIPEWIRE_REMOTE "${xd_mutter_env[@]}" pipewire >"$XD_TMP/pipewire.log" 2>&1 &
     PIPEWIRE_PID=$!
-    xd_until "$XD_TIMEOUT" "PipeWire's socket" test -S "$runtime/pipewire-0"
+    xd_until "$XD_TIMEOUT" "PipeWire's socket" test -S "$XD_TMP/runtime/pipewire-0"
+}
+
+_xd_start_wireplumber() {
     env -u PIPEWIRE_REMOTE "${xd_mutter_env[@]}" wireplumber >"$XD_TMP/wireplumber.log" 2>&1 &
     WIREPLUMBER_PID=$!
-    # The kit is Mutter's child, shown on the display Mutter was started with: the Xvfb, never
-    # a Wayland session the test may run in. It draws with cairo: no OpenGL through Mesa's
-    # software renderer for a picture shown pixel for pixel.
+}
+
+# The kit is Mutter's child, shown on the display Mutter was started with: the Xvfb, never a
+# Wayland session the test may run in. It draws with cairo: no OpenGL through Mesa's software
+# renderer for a picture shown pixel for pixel.
+_xd_start_mutter_devkit() {
     env -u PIPEWIRE_REMOTE -u WAYLAND_DISPLAY "${xd_mutter_env[@]}" GDK_BACKEND=x11 GSK_RENDERER=cairo \
         mutter --devkit --wayland --no-x11 --wayland-display="$XD_WAYLAND_SOCKET" \
         >"$XD_TMP/mutter.log" 2>&1 &
     COMPOSITOR_PID=$!
-    xd_until "$XD_TIMEOUT" "Mutter's development kit's window" _xd_devkit_window
-    # The kit leaves its session, so it is ended by its own pid.
-    DEVKIT_PID=$(xdotool getwindowpid "$XD_FOCUS_WINDOW" 2>/dev/null) || true
-    xd_until "$XD_TIMEOUT" "Mutter's monitor in the development kit at ${XD_SCREEN_SIZE}" _xd_devkit_fit
-    SCREEN=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 }
 
 # The kit's window, by its class (its title is translated): sets XD_FOCUS_WINDOW.
 _xd_devkit_window() {
-    XD_FOCUS_WINDOW=$(xdotool search --onlyvisible --class '^mutter-devkit$' 2>/dev/null | head -n 1)
+    XD_FOCUS_WINDOW=$(xdotool search --onlyvisible --class '^mutter-devkit$' 2>/dev/null) || true
+    XD_FOCUS_WINDOW=${XD_FOCUS_WINDOW%%$'\n'*}
     [[ -n $XD_FOCUS_WINDOW ]]
+}
+
+# The kit's process, by its window: DEVKIT_PID and DEVKIT_START. The kit leaves Mutter's session,
+# so it is no child of this script and outlives Mutter; xd_stop ends it by its number, as long as
+# that is still the process that started at DEVKIT_START.
+_xd_devkit_process() {
+    if ! DEVKIT_PID=$(xdotool getwindowpid "$XD_FOCUS_WINDOW" 2>/dev/null) ||
+        ! DEVKIT_START=$(process_start "$DEVKIT_PID"); then
+        xd_die "the development kit's window $XD_FOCUS_WINDOW names no running process"
+    fi
 }
 
 # The size of Mutter's only monitor, "WIDTH HEIGHT": its mode's, the first numbers in the
@@ -289,26 +322,59 @@ _xd_mutter_monitor_size() {
         awk '$1 == "int32" && n < 2 { size = size (n++ ? " " : "") $2 } END { if (n == 2) print size }'
 }
 
-# Sizes the kit's window so that its monitor gets the screen's size, and moves it so that the
-# monitor lies on the screen; done when both hold. The title bar and the border, the window's
-# size less the monitor's, stay outside the screen: the border is as wide at the bottom as at
-# either side, the title bar above.
-_xd_devkit_fit() {
-    local width=${XD_SCREEN_SIZE%x*} height=${XD_SCREEN_SIZE#*x} monitor X Y WIDTH HEIGHT mw mh
+# Mutter's monitor and the kit's window: prints "MONITOR_WIDTH MONITOR_HEIGHT X Y WIDTH HEIGHT".
+_xd_devkit_figures() {
+    local monitor geometry X='' Y='' WIDTH='' HEIGHT=''
     monitor=$(_xd_mutter_monitor_size)
     [[ -n $monitor ]] || return 1
-    read -r mw mh <<<"$monitor"
-    eval "$(xdotool getwindowgeometry --shell "$XD_FOCUS_WINDOW" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=-?[0-9]+$')"
-    [[ -n ${HEIGHT-} ]] || return 1
-    if ((mw != width || mh != height)); then
-        xdotool windowsize "$XD_FOCUS_WINDOW" $((width + WIDTH - mw)) $((height + HEIGHT - mh))
-        return 1
-    fi
-    local left=$(((mw - WIDTH) / 2))
-    local top=$((mh - HEIGHT - left))
-    ((X == left && Y == top)) && return 0
+    geometry=$(xdotool getwindowgeometry --shell "$XD_FOCUS_WINDOW" 2>/dev/null) || return 1
+    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=-?[0-9]+$' <<<"$geometry")"
+    [[ -n $HEIGHT ]] || return 1
+    echo "$monitor $X $Y $WIDTH $HEIGHT"
+}
+
+# The monitor follows the window's size a moment later: figures count once two readings in a row
+# agree (XD_DEVKIT_FIGURES, "" before the first).
+_xd_devkit_settled() {
+    local was=$XD_DEVKIT_FIGURES
+    XD_DEVKIT_FIGURES=$(_xd_devkit_figures) || return 1
+    [[ $XD_DEVKIT_FIGURES == "$was" ]]
+}
+# Settled figures with a monitor of another size than "WIDTH HEIGHT".
+_xd_devkit_monitor_left() {
+    _xd_devkit_settled && [[ ${XD_DEVKIT_FIGURES% * * * *} != "$1" ]]
+}
+_xd_devkit_window_at() { # X Y
+    local figures x y
+    figures=$(_xd_devkit_figures) || return 1
+    read -r _ _ x y _ <<<"$figures"
+    ((x == $1 && y == $2))
+}
+
+# Sizes the kit's window so that its monitor gets the screen's size, and moves it so that the
+# monitor lies on the screen. The title bar and the border, the window's size less the
+# monitor's, stay outside the screen: the border is as wide at the bottom as at either side, the
+# title bar above. The window is sized only from settled figures and only when the monitor is
+# not of the screen's size, and then once more at most where the kit's border changed with it.
+_xd_devkit_fit() {
+    local width=${XD_SCREEN_SIZE%x*} height=${XD_SCREEN_SIZE#*x} mw mh x y w h sizings
+    XD_DEVKIT_FIGURES=
+    xd_until "$XD_TIMEOUT" "Mutter's monitor and the development kit's window to hold still" \
+        _xd_devkit_settled
+    for ((sizings = 0; ; ++sizings)); do
+        read -r mw mh x y w h <<<"$XD_DEVKIT_FIGURES"
+        ((mw != width || mh != height)) || break
+        ((sizings < 2)) ||
+            xd_die "Mutter's monitor is ${mw}x$mh, not $XD_SCREEN_SIZE, with the development kit's window sized $sizings times, now ${w}x$h"
+        xdotool windowsize "$XD_FOCUS_WINDOW" $((width + w - mw)) $((height + h - mh))
+        xd_until "$XD_TIMEOUT" "Mutter's monitor to follow the development kit's window from ${mw}x$mh" \
+            _xd_devkit_monitor_left "$mw $mh"
+    done
+    local left=$(((mw - w) / 2))
+    local top=$((mh - h - left))
+    ((x == left && y == top)) && return 0
     xdotool windowmove -- "$XD_FOCUS_WINDOW" "$left" "$top"
-    return 1
+    xd_until "$XD_TIMEOUT" "the development kit's window at ($left, $top)" _xd_devkit_window_at "$left" "$top"
 }
 
 # sway's output window, the only one on the Xvfb, of the screen's size (wlroots fails to name
@@ -443,13 +509,13 @@ xd_stop() {
     end_child "${XD_WATCH_PID-}"
     end_child "$GAME_PID"
     end_child "$COMPOSITOR_PID"
-    end_child "$DEVKIT_PID"
+    end_process "$DEVKIT_PID" "$DEVKIT_START"
     end_child "$WIREPLUMBER_PID"
     end_child "$PIPEWIRE_PID"
     end_child "$BUS_PID"
     end_child "$WM_PID"
     end_child "$XVFB_PID"
-    GAME_PID= COMPOSITOR_PID= DEVKIT_PID= WIREPLUMBER_PID= PIPEWIRE_PID= BUS_PID= WM_PID= XVFB_PID=
+    GAME_PID= COMPOSITOR_PID= DEVKIT_PID= DEVKIT_START= WIREPLUMBER_PID= PIPEWIRE_PID= BUS_PID= WM_PID= XVFB_PID=
     return 0
 }
 

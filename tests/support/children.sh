@@ -28,3 +28,38 @@ end_child() {
     if child_running "$1"; then kill -KILL "$1" 2>/dev/null || true; fi
     wait "$1" 2>/dev/null || true
 }
+
+# process_start PID: when the process PID started (in clock ticks after boot), which tells it from
+# a later process given the same number; fails where none runs under that number, or only its
+# remains wait to be reaped.
+process_start() {
+    local stat fields
+    [[ $1 =~ ^[0-9]+$ ]] || return 1
+    { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
+    # The fields after the name, which may itself hold spaces and parentheses: the state first,
+    # the start time twentieth.
+    read -r -a fields <<<"${stat##*) }"
+    [[ ${fields[0]} != Z && -n ${fields[19]-} ]] || return 1
+    echo "${fields[19]}"
+}
+
+# end_process PID START: ends, as end_child does, a process that is no child of this shell (one
+# that a child started in a session of its own), known by its number and its start time
+# (process_start). A number now held by a process that started at another time gets no signal;
+# the process is reaped by its parent, not here.
+_same_process() { [[ -n $2 && $(process_start "$1") == "$2" ]]; }
+end_process() {
+    _same_process "$1" "${2-}" || return 0
+    kill "$1" 2>/dev/null || true
+    kill -CONT "$1" 2>/dev/null || true
+    local end=$((SECONDS + 10))
+    while _same_process "$1" "$2" && ((SECONDS < end)); do
+        sleep 0.05
+    done
+    _same_process "$1" "$2" || return 0
+    kill -KILL "$1" 2>/dev/null || true
+    end=$((SECONDS + 10))
+    while _same_process "$1" "$2" && ((SECONDS < end)); do
+        sleep 0.05
+    done
+}
