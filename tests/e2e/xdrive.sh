@@ -220,16 +220,15 @@ xd_start_mutter() {
     xd_log "Mutter runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
 }
 
-# Whether the installed Mutter has a nested mode (up to Mutter 48), as the options it offers tell:
-# where it offers no --nested, it is run headless under its development kit. Asked once.
+# Whether the installed Mutter has a nested mode: those older than mutter_unnested
+# (tools/requirements.sh) have one; later ones are run headless under their development kit,
+# which tools/install-deps installs by the same version.
 _xd_mutter_nests() {
-    if [[ -z ${XD_MUTTER_NESTS-} ]]; then
-        local help
-        help=$(LC_ALL=C mutter --help 2>&1) || xd_die "mutter --help failed: $help"
-        XD_MUTTER_NESTS=no
-        if grep -q -E '^ *--nested( |$)' <<<"$help"; then XD_MUTTER_NESTS=yes; fi
-    fi
-    [[ $XD_MUTTER_NESTS == yes ]]
+    local version
+    version=$(LC_ALL=C mutter --version 2>&1) || xd_die "mutter --version failed: $version"
+    # shellcheck source=tools/requirements.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/../../tools/requirements.sh"
+    older_than "${version##* }" "$mutter_unnested"
 }
 
 # Mutter nested in a window of its own, the output sized by its debug variable.
