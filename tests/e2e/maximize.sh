@@ -112,7 +112,15 @@ x11_maximize_tries() { # WINDOW_VARIABLE WHAT CHECK...
         next_try
         # shellcheck disable=SC2086 # the options are words
         "$WMMAXIMIZE" $try "$id" || xd_die "the window state could not be sent"
-        x11_back_in_place "$id" "$place" "pokkel_wmmaximize $try for $what"
+        if [[ $try == --set* && $XD_WM != openbox ]]; then
+            # KWin and xfwm4 keep the window's state as their own and write it only when they
+            # change it: a state written from outside stays, whatever the game asks, and only
+            # the window's place and size tell.
+            [[ $(x_place "$id") == "$place" ]] ||
+                xd_die "after pokkel_wmmaximize $try for $what the window is at ($(x_place "$id")), not at ($place)"
+        else
+            x11_back_in_place "$id" "$place" "pokkel_wmmaximize $try for $what"
+        fi
         "$@" "pokkel_wmmaximize $try for $what"
     done
 }
