@@ -160,7 +160,6 @@ xd_start_xfwm4() {
     xd_need xfwm4 xfwm4
     _xd_private_bus
     local home=$XD_TMP/home
-    mkdir -p "$home/.config" "$home/.local/share" "$home/.cache"
     env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
         XDG_CACHE_HOME="$home/.cache" DBUS_SESSION_BUS_ADDRESS="$XD_BUS_ADDRESS" \
         xfwm4 --compositor=off >"$XD_TMP/xfwm4.log" 2>&1 &
@@ -424,12 +423,17 @@ EOF
 
 # A session bus of the test's own (KWin and xfwm4 ask it for their settings and register there):
 # sets BUS_PID and XD_BUS_ADDRESS. The daemon stays the script's child, so that it is ended by its
-# own pid; its socket lies in the scratch directory.
+# own pid; its socket lies in the scratch directory. The services it starts on demand (Xfce's
+# settings daemon, KDE's shortcuts daemon, the accessibility bus) get the home in the scratch
+# directory too, and end with the bus.
 _xd_private_bus() {
     xd_need dbus-daemon dbus-daemon
-    local address
+    local address home=$XD_TMP/home
+    mkdir -p "$home/.config" "$home/.local/share" "$home/.cache"
     : >"$XD_TMP/bus"
-    dbus-daemon --session --address="unix:path=$XD_TMP/bus-socket" --nofork --nosyslog \
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+        XDG_CACHE_HOME="$home/.cache" \
+        dbus-daemon --session --address="unix:path=$XD_TMP/bus-socket" --nofork --nosyslog \
         --print-address=1 >"$XD_TMP/bus" 2>"$XD_TMP/bus.log" &
     BUS_PID=$!
     xd_until "$XD_TIMEOUT" "the session bus's address" grep -q '^unix:' "$XD_TMP/bus"
@@ -442,7 +446,6 @@ _xd_private_bus() {
 # every later look with). Sets xd_kde_env.
 _xd_kde_home() {
     local home=$XD_TMP/home
-    mkdir -p "$home/.config" "$home/.local/share" "$home/.cache"
     printf '%s\n' '[KDE]' 'AnimationDurationFactor=0' >"$home/.config/kdeglobals"
     xd_kde_env=(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
         XDG_CACHE_HOME="$home/.cache" DBUS_SESSION_BUS_ADDRESS="$XD_BUS_ADDRESS"
