@@ -102,6 +102,7 @@ x11_maximize_tries() { # WINDOW_VARIABLE WHAT CHECK...
     "$@" "Super+Up on $what"
     local keys label
     while IFS='|' read -r keys label; do
+        [[ $keys == super+Up ]] && continue # tried above
         next_try
         # shellcheck disable=SC2086 # the keys are words
         xdotool key $keys

@@ -464,7 +464,7 @@ _xd_kwin_window() {
 # default size, light as the menu bar under it, with no border at the sides or the bottom (on
 # Wayland a window on the screen is that much larger than its client area). Breeze shows no
 # maximize button on a window that cannot be maximized (XD_MAXIMIZE_DX 0 says so); a double click
-# on the title bar and the window menu are KWin's ways to maximize it then.
+# on the title bar and KWin's keys are the ways to ask to maximize it then.
 _xd_kwin_decoration() {
     XD_TITLE_H=37 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
     if [[ $XD_SERVER == wayland ]]; then DECORATION_H=37; fi
