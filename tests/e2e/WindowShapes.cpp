@@ -112,9 +112,13 @@ std::vector<QPoint> LightFrames(const QImage& Picture, int W, int H) {
     const LightCounts Counts(Picture);
     for (int y = 0; y + H <= Picture.height(); ++y) {
         for (int x = 0; x + W <= Picture.width(); ++x) {
-            // Rounded corners leave the last few pixels of each edge out.
-            if (Counts.RowLight(y, x + 3, W - 6) && Counts.RowLight(y + H - 1, x + 3, W - 6) &&
-                Counts.ColumnLight(x, y + 3, H - 6) && Counts.ColumnLight(x + W - 1, y + 3, H - 6))
+            // Rounded corners leave the last few pixels of each edge out (KDE's Breeze rounds its
+            // title bar's by five).
+            constexpr int Corner = 5;
+            if (Counts.RowLight(y, x + Corner, W - 2 * Corner) &&
+                Counts.RowLight(y + H - 1, x + Corner, W - 2 * Corner) &&
+                Counts.ColumnLight(x, y + Corner, H - 2 * Corner) &&
+                Counts.ColumnLight(x + W - 1, y + Corner, H - 2 * Corner))
                 Found.push_back({x, y});
         }
     }

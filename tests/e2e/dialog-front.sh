@@ -66,6 +66,24 @@ game_answers() { # WHAT
     xd_log "after $1 the game answers its button"
 }
 
+# Where the window manager draws the title bar but no maximize button on the fixed-size game
+# (KWin, xfwm4), a double click on the game's title bar asks it to maximize the game, and
+# activates the game: the dialog must come back over it with the focus.
+title_bar_double_click_front() {
+    open_dialog
+    _free_point "$((FRAME_X + FRAME_W / 4)) $((FRAME_Y + XD_TITLE_H / 2))" \
+        "$((FRAME_X + FRAME_W * 3 / 4)) $((FRAME_Y + XD_TITLE_H / 2))" ||
+        xd_die "the version dialog covers the game's title bar"
+    remember_focused_dialog
+    xdotool mousemove --window "$SCREEN" "$AT_X" "$AT_Y" click --repeat 2 --delay 80 1
+    xd_park_pointer
+    dialog_in_front "a double click on the game's title bar"
+    xd_until "$XD_TIMEOUT" "the field on the screen" _field_found
+    xd_frame
+    xd_start_watch
+    game_answers "a double click on the game's title bar"
+}
+
 dialog_front() {
     mkdir "$XD_TMP/cwd"
     start_game "$XD_TMP/cwd"
@@ -101,6 +119,11 @@ dialog_front() {
         game_answers "Super+F on the dialog"
     fi
 
+    if ((XD_TITLE_H > 0 && XD_MAXIMIZE_DX == 0)); then
+        title_bar_double_click_front
+        exit_game
+        return 0
+    fi
     if ((XD_TITLE_H == 0)); then
         exit_game
         return 0

@@ -60,6 +60,16 @@ x11_back_in_place() {
     [[ $now == "$2" ]] || xd_die "after $3 the window is at ($now), not at ($2)"
 }
 
+# The window manager's own keys that maximize the active window or show it full screen, "KEYS|NAME"
+# a line: KWin's Meta+PgUp (its Maximize Window) and Meta+Up (Quick Tile Top, which sizes the
+# window to half the screen); xfwm4's Alt+F10 (maximize) and Alt+F11 (full screen).
+wm_maximize_keys() {
+    case ${XD_WM:-$XD_COMPOSITOR} in
+    kwin) printf '%s\n' 'super+Prior|Meta+PgUp' 'super+Up|Meta+Up' ;;
+    xfwm4) printf '%s\n' 'alt+F10|Alt+F10' 'alt+F11|Alt+F11' ;;
+    esac
+}
+
 # X11 under openbox: the title bar's maximize button (where the theme puts it, even if the
 # window manager offers none for a fixed-size window), a double click on the title bar,
 # Super+Up, requests to maximize and to show full screen, and the maximized and full-screen
@@ -72,12 +82,14 @@ x11_maximize_tries() { # WINDOW_VARIABLE WHAT CHECK...
     shift 2
     next_try() { id=${!var} place=$(x_place "${!var}"); }
     next_try
-    openbox_frame "$id"
-    xd_press_slowly $((OB_X + OB_W - 26)) $((OB_Y + OB_TITLE / 2))
-    xd_park_pointer
-    x11_back_in_place "$id" "$place" "the maximize button of $what"
-    "$@" "the maximize button of $what"
-    next_try
+    if [[ $XD_WM == openbox ]]; then
+        openbox_frame "$id"
+        xd_press_slowly $((OB_X + OB_W - 26)) $((OB_Y + OB_TITLE / 2))
+        xd_park_pointer
+        x11_back_in_place "$id" "$place" "the maximize button of $what"
+        "$@" "the maximize button of $what"
+        next_try
+    fi
     openbox_frame "$id"
     xdotool mousemove --window "$SCREEN" $((OB_X + OB_W / 3)) $((OB_Y + OB_TITLE / 2)) \
         click --repeat 2 --delay 80 1
@@ -88,11 +100,28 @@ x11_maximize_tries() { # WINDOW_VARIABLE WHAT CHECK...
     xdotool key super+Up
     x11_back_in_place "$id" "$place" "Super+Up on $what"
     "$@" "Super+Up on $what"
+    local keys label
+    while IFS='|' read -r keys label; do
+        [[ $keys == super+Up ]] && continue # tried above
+        next_try
+        # shellcheck disable=SC2086 # the keys are words
+        xdotool key $keys
+        x11_back_in_place "$id" "$place" "$label on $what"
+        "$@" "$label on $what"
+    done < <(wm_maximize_keys)
     for try in "" --fullscreen "--set" "--set --fullscreen"; do
         next_try
         # shellcheck disable=SC2086 # the options are words
         "$WMMAXIMIZE" $try "$id" || xd_die "the window state could not be sent"
-        x11_back_in_place "$id" "$place" "pokkel_wmmaximize $try for $what"
+        if [[ $try == --set* && $XD_WM != openbox ]]; then
+            # KWin and xfwm4 keep the window's state as their own and write it only when they
+            # change it: a state written from outside stays, whatever the game asks, and only
+            # the window's place and size tell.
+            [[ $(x_place "$id") == "$place" ]] ||
+                xd_die "after pokkel_wmmaximize $try for $what the window is at ($(x_place "$id")), not at ($place)"
+        else
+            x11_back_in_place "$id" "$place" "pokkel_wmmaximize $try for $what"
+        fi
         "$@" "pokkel_wmmaximize $try for $what"
     done
 }
@@ -115,6 +144,22 @@ labwc_maximize_tries() { # FRAME_LEFT FRAME_TOP FRAME_WIDTH WHAT CHECK...
     "$@" "a double click on the title bar of $what"
     xdotool key super+a
     "$@" "Super+A on $what"
+}
+
+# KWin on Wayland, whose title bar shows no maximize button on a fixed-size window: a double
+# click on the title bar, and its keys (see wm_maximize_keys).
+kwin_maximize_tries() { # FRAME_LEFT FRAME_TOP FRAME_WIDTH WHAT CHECK...
+    local left=$1 top=$2 width=$3 what=$4 keys label
+    shift 4
+    xdotool mousemove --window "$SCREEN" $((left + width / 3)) $((top + XD_TITLE_H / 2)) \
+        click --repeat 2 --delay 80 1
+    xd_park_pointer
+    "$@" "a double click on the title bar of $what"
+    while IFS='|' read -r keys label; do
+        # shellcheck disable=SC2086 # the keys are words
+        xdotool key $keys
+        "$@" "$label on $what"
+    done < <(wm_maximize_keys)
 }
 
 dialog_still_there() { # WHAT
@@ -156,6 +201,8 @@ maximize() {
     }
     if [[ $XD_SERVER == x11 ]]; then
         x11_maximize_tries WIN "the main window" check_main
+    elif [[ $XD_COMPOSITOR == kwin ]]; then
+        kwin_maximize_tries "$FRAME_X" "$FRAME_Y" "$FRAME_W" "the main window" check_main
     else
         wayland_maximize_click "$FRAME_X" "$FRAME_Y" "$FRAME_W"
         check_main "the maximize button of the main window"
@@ -185,6 +232,9 @@ maximize() {
     }
     if [[ $XD_SERVER == x11 ]]; then
         x11_maximize_tries DIALOG "the version dialog" check_dialog_anew
+    elif [[ $XD_COMPOSITOR == kwin ]]; then
+        kwin_maximize_tries "$DIALOG_X" "$DIALOG_Y" $((DIALOG_W + DECORATION_W)) \
+            "the version dialog" check_dialog_anew
     else
         wayland_maximize_click "$DIALOG_X" "$DIALOG_Y" $((DIALOG_W + DECORATION_W))
         check_dialog "the maximize button of the version dialog"

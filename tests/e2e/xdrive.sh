@@ -14,14 +14,18 @@
 #   sway     the same with sway, nested in Xvfb through wlroots' X11 back end; sway refuses to
 #            run as root, so as root it runs as the unprivileged user nobody
 #   labwc    the same with labwc, also wlroots-based
+#   kwin-wayland  the same with KDE's KWin, on a private session bus
+#   kwin-x11 Xvfb with KWin as its window manager, on a private session bus
+#   xfwm4    Xvfb with Xfce's window manager, xfwm4, on a private session bus
 # In every case SCREEN is the X window the probe grabs (the root window under Mutter's
 # development kit), and the coordinates the probe answers are those of SCREEN, which the clicks
 # use as they are. XD_SERVER is what the game speaks (bare, x11 or wayland), XD_COMPOSITOR the
-# Wayland compositor (weston, mutter, sway or labwc).
+# Wayland compositor (weston, mutter, sway, labwc or kwin), XD_WM the X11 window manager.
 # Weston and Mutter leave the title bar to the client, and Qt draws its own (XD_TITLE_H high,
 # adding DECORATION_W and DECORATION_H to a window's size); labwc draws its own for the window,
-# where the probe finds the light window frame; sway draws none here. A title bar's maximize
-# button is XD_MAXIMIZE_DX left of the frame's right edge, XD_MAXIMIZE_DY below its top.
+# where the probe finds the light window frame, and so do KWin (on Wayland and X11) and xfwm4;
+# sway draws none here. A title bar's maximize button is XD_MAXIMIZE_DX left of the frame's right
+# edge, XD_MAXIMIZE_DY below its top; 0 where the title bar shows none on the fixed-size game.
 # XD_FOLLOW_MOUSE=yes gives sway and labwc the keyboard focus following the pointer.
 #
 # Needs: PROBE (the pokkel_screenprobe binary), XD_TMP (a scratch directory). A missing tool
@@ -31,9 +35,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/children.sh"
 
 XD_TIMEOUT=${XD_TIMEOUT:-60} # seconds for any single condition
 XD_SCREEN_SIZE=${XD_SCREEN_SIZE:-1024x768}
-XD_SERVER=bare XD_COMPOSITOR=
+XD_SERVER=bare XD_COMPOSITOR= XD_WM= # XD_WM: the X11 window manager (openbox, kwin or xfwm4)
 XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
 XD_SCALE=1
+XD_KWIN_SCALE=${XD_KWIN_SCALE:-1} # KWin's own scale of its output on Wayland, to try by hand
 XD_SKIPPED=77
 XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID= DEVKIT_PID= DEVKIT_START= PIPEWIRE_PID= WIREPLUMBER_PID=
 XD_FOCUS_WINDOW=
@@ -132,6 +137,36 @@ xd_start_openbox() {
     xd_until "$XD_TIMEOUT" "openbox to manage the screen" _xd_wm_running
     SCREEN=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
     xd_log "openbox runs, pid $WM_PID"
+}
+
+# KWin as the window manager of the Xvfb, on a private session bus and with a home of its own
+# (see _xd_kde_home), Breeze drawing the frames. Its compositing is off: it would draw through
+# OpenGL on Mesa's software renderer, and the screen is read back pixel for pixel.
+xd_start_kwin_x11() {
+    xd_need kwin_x11 kwin-x11
+    _xd_private_bus
+    _xd_kde_home
+    env "${xd_kde_env[@]}" KWIN_COMPOSE=N kwin_x11 >"$XD_TMP/kwin.log" 2>&1 &
+    WM_PID=$!
+    xd_until "$XD_TIMEOUT" "KWin to manage the screen" _xd_wm_running
+    SCREEN=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    xd_log "KWin (X11) runs, pid $WM_PID, session bus pid $BUS_PID"
+}
+
+# Xfce's window manager, xfwm4, on a private session bus and with a home of its own: its settings
+# come from Xfce's settings daemon, which the bus starts on demand and which then keeps them in
+# that home. Its compositor is off (see KWin's).
+xd_start_xfwm4() {
+    xd_need xfwm4 xfwm4
+    _xd_private_bus
+    local home=$XD_TMP/home
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+        XDG_CACHE_HOME="$home/.cache" DBUS_SESSION_BUS_ADDRESS="$XD_BUS_ADDRESS" \
+        xfwm4 --compositor=off >"$XD_TMP/xfwm4.log" 2>&1 &
+    WM_PID=$!
+    xd_until "$XD_TIMEOUT" "xfwm4 to manage the screen" _xd_wm_running
+    SCREEN=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    xd_log "xfwm4 runs, pid $WM_PID, session bus pid $BUS_PID"
 }
 
 # Keeps the first of the windows found, one a line, in SCREEN; fails when none was. (Taken here
@@ -451,6 +486,92 @@ EOF
     xd_log "labwc runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET"
 }
 
+# A session bus of the test's own (KWin and xfwm4 ask it for their settings and register there):
+# sets BUS_PID and XD_BUS_ADDRESS. The daemon stays the script's child, so that it is ended by its
+# own pid; its socket lies in the scratch directory. The services it starts on demand (Xfce's
+# settings daemon, KDE's shortcuts daemon, the accessibility bus) get the home in the scratch
+# directory too, and end with the bus.
+_xd_private_bus() {
+    xd_need dbus-daemon dbus-daemon
+    local address home=$XD_TMP/home
+    mkdir -p "$home/.config" "$home/.local/share" "$home/.cache"
+    : >"$XD_TMP/bus"
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+        XDG_CACHE_HOME="$home/.cache" \
+        dbus-daemon --session --address="unix:path=$XD_TMP/bus-socket" --nofork --nosyslog \
+        --print-address=1 >"$XD_TMP/bus" 2>"$XD_TMP/bus.log" &
+    BUS_PID=$!
+    xd_until "$XD_TIMEOUT" "the session bus's address" grep -q '^unix:' "$XD_TMP/bus"
+    read -r address <"$XD_TMP/bus"
+    XD_BUS_ADDRESS=$address
+}
+
+# KDE's settings for KWin, in a home of the test's own: the defaults a new Plasma user has, but
+# no animations (a window caught fading in would give a dimmed picture of the field to compare
+# every later look with). Sets xd_kde_env.
+_xd_kde_home() {
+    local home=$XD_TMP/home
+    printf '%s\n' '[KDE]' 'AnimationDurationFactor=0' >"$home/.config/kdeglobals"
+    xd_kde_env=(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
+        XDG_CACHE_HOME="$home/.cache" DBUS_SESSION_BUS_ADDRESS="$XD_BUS_ADDRESS"
+        KDE_FULL_SESSION=true XDG_CURRENT_DESKTOP=KDE)
+}
+
+# KWin's output window in its X11 windowed mode, by its title ("KDE Wayland Compositor", then the
+# socket and a hint on grabbing the input): sets SCREEN.
+_xd_kwin_window() {
+    SCREEN=$(xwininfo -root -children 2>/dev/null |
+        sed -n 's/^ *\(0x[0-9a-f]*\) "KDE Wayland Compositor.*/\1/p')
+    _xd_first_screen
+}
+
+# KWin's Breeze title bar over the client area, 37 pixels high as Breeze 5.27 draws it at its
+# default size, light as the menu bar under it, with no border at the sides or the bottom (on
+# Wayland a window on the screen is that much larger than its client area). Breeze shows no
+# maximize button on a window that cannot be maximized (XD_MAXIMIZE_DX 0 says so); a double click
+# on the title bar and KWin's keys are the ways to ask to maximize it then.
+_xd_kwin_decoration() {
+    XD_TITLE_H=37 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
+    if [[ $XD_SERVER == wayland ]]; then DECORATION_H=37; fi
+}
+
+# xfwm4's default theme: a light title bar 28 pixels high over the client area and a light border
+# 4 pixels wide at the sides and the bottom, inside a dark line; no maximize button on a window
+# that cannot be maximized.
+_xd_xfwm4_decoration() {
+    XD_TITLE_H=28 DECORATION_W=8 DECORATION_H=32 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
+}
+
+# KDE's compositor, KWin, as a Wayland compositor in a window of its own on the Xvfb (its X11
+# windowed mode), no Xwayland, on a private session bus and with a private runtime directory,
+# socket and home. It draws the title bars itself, with KDE's Breeze decoration; no Plasma shell,
+# so no panel and a black background. It paints with QPainter: no OpenGL through Mesa's software
+# renderer for a picture compared pixel for pixel. Debian gives kwin_wayland a file capability
+# (to raise its limits); where the capability is outside the bounding set, as in a container,
+# the kernel refuses to run it at all, and a copy without the capability runs instead.
+xd_start_kwin_wayland() {
+    xd_need kwin_wayland kwin-wayland
+    local runtime=$XD_TMP/runtime kwin
+    mkdir -m 0700 "$runtime"
+    XD_WAYLAND_SOCKET=pokkel-e2e-$$
+    kwin=$(command -v kwin_wayland)
+    if ! "$kwin" --version >/dev/null 2>&1; then
+        cp "$kwin" "$XD_TMP/kwin_wayland"
+        kwin=$XD_TMP/kwin_wayland
+    fi
+    _xd_private_bus
+    _xd_kde_home
+    env -u WAYLAND_DISPLAY "${xd_kde_env[@]}" XDG_RUNTIME_DIR="$runtime" KWIN_COMPOSE=Q \
+        "$kwin" --x11-display "$DISPLAY" --socket "$XD_WAYLAND_SOCKET" \
+        --width "${XD_SCREEN_SIZE%x*}" --height "${XD_SCREEN_SIZE#*x}" --scale "$XD_KWIN_SCALE" \
+        >"$XD_TMP/kwin.log" 2>&1 &
+    COMPOSITOR_PID=$!
+    xd_until "$XD_TIMEOUT" "KWin's socket" test -S "$runtime/$XD_WAYLAND_SOCKET"
+    xd_until "$XD_TIMEOUT" "KWin's output window" _xd_kwin_window
+    _xd_wayland_client "$runtime"
+    xd_log "KWin (Wayland) runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
+}
+
 # The compositor's output window takes the keys, and the game is started as its client.
 _xd_wayland_client() { # RUNTIME_DIRECTORY
     # XTest's keys go to the window with the X focus: the compositor's (Mutter's kit's).
@@ -466,14 +587,17 @@ _xd_wayland_client() { # RUNTIME_DIRECTORY
     fi
 }
 
-# xd_start_server bare|x11|wayland|mutter
+# xd_start_server bare|x11|wayland|mutter|sway|labwc|kwin-wayland|kwin-x11|xfwm4
 xd_start_server() {
     case $1 in
-    bare | x11) XD_SERVER=$1 XD_COMPOSITOR= ;;
+    bare | x11) XD_SERVER=$1 XD_COMPOSITOR= XD_WM= ;;
     wayland) XD_SERVER=wayland XD_COMPOSITOR=weston ;;
     mutter) XD_SERVER=wayland XD_COMPOSITOR=mutter ;;
     sway) XD_SERVER=wayland XD_COMPOSITOR=sway ;;
     labwc) XD_SERVER=wayland XD_COMPOSITOR=labwc ;;
+    kwin-wayland) XD_SERVER=wayland XD_COMPOSITOR=kwin ;;
+    kwin-x11) XD_SERVER=x11 XD_COMPOSITOR= XD_WM=kwin ;;
+    xfwm4) XD_SERVER=x11 XD_COMPOSITOR= XD_WM=xfwm4 ;;
     *) xd_die "unknown server $1" ;;
     esac
     XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
@@ -491,16 +615,26 @@ xd_start_server() {
         # labwc's own theme: buttons 26 wide, iconify, maximize and close at the right; its grey
         # one-pixel border is outside the frame the probe finds.
         XD_TITLE_H=26 DECORATION_H=26 XD_MAXIMIZE_DX=$((26 + 13)) XD_MAXIMIZE_DY=13
+    elif [[ $XD_COMPOSITOR == kwin || $XD_WM == kwin ]]; then
+        _xd_kwin_decoration
+    elif [[ $XD_WM == xfwm4 ]]; then
+        _xd_xfwm4_decoration
     fi
     xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR="$XD_SCALE"
         SDL_AUDIODRIVER=dummy)
     xd_start_xvfb "$xvfb_size"
     case $1 in
-    x11) xd_start_openbox ;;
+    x11)
+        XD_WM=openbox
+        xd_start_openbox
+        ;;
     wayland) xd_start_weston ;;
     mutter) xd_start_mutter ;;
     sway) xd_start_sway ;;
     labwc) xd_start_labwc ;;
+    kwin-wayland) xd_start_kwin_wayland ;;
+    kwin-x11) xd_start_kwin_x11 ;;
+    xfwm4) xd_start_xfwm4 ;;
     esac
 }
 
