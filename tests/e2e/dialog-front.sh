@@ -37,6 +37,13 @@ _dialog_still() {
     [[ $_dialog_at == "$was" ]]
 }
 
+# Each way of bringing the game forward starts from a dialog that holds still: the compositor
+# places a dialog a moment after the game put it up.
+dialog_settled() { # WHEN
+    _dialog_at=
+    xd_until "$XD_TIMEOUT" "the version dialog at one place $1" _dialog_still
+}
+
 # The version dialog is seen, and is the window the keys go to: on X11 the window manager's
 # active window; everywhere Enter closes it, which it does only where it has the keys (the
 # blocked game drops them). Enter is pressed once: a second press could reach the game once the
@@ -93,6 +100,7 @@ dialog_front() {
     if [[ ${XD_FOLLOW_MOUSE-} == yes ]]; then
         # The focus follows the pointer: moved onto the game, it alone activates it.
         open_dialog
+        dialog_settled "after it opened"
         _free_point "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
             "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
             xd_die "the version dialog covers every point tried of the game"
@@ -103,6 +111,7 @@ dialog_front() {
 
     # A click on the game, on its button or else on the field.
     open_dialog
+    dialog_settled "after it opened"
     _free_point "$((FIELD_X + $(xd_px 588))) $((FIELD_Y - $(xd_px 16)))" \
         "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
         "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
@@ -114,6 +123,7 @@ dialog_front() {
 
     if [[ $XD_COMPOSITOR == sway ]]; then
         open_dialog
+        dialog_settled "after it opened"
         xdotool key super+f
         dialog_in_front "Super+F on the dialog"
         game_answers "Super+F on the dialog"
@@ -136,12 +146,11 @@ dialog_front() {
     local tries before
     for ((tries = 1; ; ++tries)); do
         open_dialog
+        dialog_settled "after it opened"
         if [[ $XD_COMPOSITOR == weston ]]; then
             xdotool key super+shift+m
             xdotool key super+shift+f
-            _dialog_at=
-            xd_until "$XD_TIMEOUT" "the version dialog at one place after Super+Shift+M and Super+Shift+F" \
-                _dialog_still
+            dialog_settled "after Super+Shift+M and Super+Shift+F"
         fi
         _free_point "$(xd_maximize_button "$FRAME_X" "$FRAME_Y" "$FRAME_W")" && break
         ((tries < 5)) || xd_die "the version dialog covered the game's maximize button $tries times"
