@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TApplication.h"
 
+#include "WindowSystem.h"
+
 #include <QtWidgets/QMessageBox>
 #include <exception>
 
@@ -26,7 +28,9 @@ void ShowBox(QMessageBox::Icon Icon, const QString& Text) {
 
 } // namespace
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    InstallModalFocusRelay();
+}
 
 QString TApplication::Title() {
     return StoredTitle();

@@ -15,6 +15,10 @@ bool IsWaylandPlatform(const QString& PlatformName);
 // The same for the plugin this program runs on.
 bool OnWayland();
 
+// Lets an X11 window of the program that a modal window blocks pass the keyboard focus on to
+// the modal window when it gets it. Installed once, by the application object; a no-op elsewhere.
+void InstallModalFocusRelay();
+
 // Takes the window's surface down and puts it up again in State and within the widget's minimum
 // and maximum sizes, the widget otherwise untouched. A compositor treats the surface as a new
 // window: it maps it in the normal state, on top of the others, with the focus.
