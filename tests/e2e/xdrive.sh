@@ -170,8 +170,7 @@ xd_start_xfwm4() {
 }
 
 # Keeps the first of the windows found, one a line, in SCREEN; fails when none was. (Taken here
-# rather than by a "| head -n 1", which under pipefail may fail the pipe: head's early exit can
-# kill the writer with SIGPIPE.)
+# rather than by a "| head -n 1": see README, "SIGPIPE".)
 _xd_first_screen() {
     SCREEN=${SCREEN%%$'\n'*}
     [[ -n $SCREEN ]]
