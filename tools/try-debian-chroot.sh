@@ -1,0 +1,136 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
+# The chroot's life for tools/try-debian, kept apart so that tests/setup/check-try-cleanup can
+# run it on a stand-in tree: a mount namespace of the try's own, the work directory resolved
+# once, the chroot's mounts, and the clean-up. Sourced by a script that has `set -euo pipefail`.
+
+# Where the chroot's /dev and /sys come from.
+try_host_dev=/dev
+try_host_sys=/sys
+# The work directory, resolved (see try_make_work).
+try_work=""
+# Our own background jobs, each a process group of its own: one that has not entered the
+# chroot yet, or works outside it (debootstrap's downloads), is found by its group.
+try_jobs=()
+
+# Called between the steps of the set-up, so that a test can interrupt each one.
+try_step() { :; }
+
+# Runs the script again in a mount namespace of its own, with private propagation. No mount or
+# unmount made there reaches the host's: the chroot's /dev and /sys are copies, and unmounting
+# them, even half made, cannot take the host's /dev/pts, /dev/shm or cgroups with them. Whatever
+# is still mounted there goes with the namespace.
+try_enter_namespace() { # BASH SCRIPT ARGS...
+    local own
+    own=$(readlink /proc/self/ns/mnt)
+    if [[ -z ${POKKEL_TRY_OUTER_NAMESPACE:-} ]]; then
+        if ! unshare --mount --propagation private true 2>/dev/null; then
+            echo "$2 needs a mount namespace of its own, which this system refuses (unshare --mount)" >&2
+            exit 2
+        fi
+        export POKKEL_TRY_OUTER_NAMESPACE=$own
+        exec unshare --mount --propagation private -- "$@"
+    fi
+    if [[ $own == "$POKKEL_TRY_OUTER_NAMESPACE" ]]; then
+        echo "$2: still in the mount namespace it was started in; it mounts nothing there" >&2
+        exit 2
+    fi
+    unset POKKEL_TRY_OUTER_NAMESPACE
+    mount --make-rprivate /
+}
+
+try_make_work() { # PARENT: makes the work directory in PARENT
+    local made
+    made=$(mktemp -d "$1/pokkel-try-XXXXXX")
+    # /proc shows resolved paths: where PARENT holds a symlink (a /var/tmp that is one), the path
+    # as made would match no process and no mount.
+    try_work=$(realpath -e "$made")
+}
+
+try_processes() { # the processes in the work directory, and those of our own jobs (an ended
+    # one that waits to be reaped is none)
+    {
+        find /proc -mindepth 2 -maxdepth 2 -name root -printf '%h %l\n' 2>/dev/null |
+            awk -v dir="$try_work" '{ root = substr($0, index($0, " ") + 1) }
+                root == dir || index(root, dir "/") == 1 { print substr($1, 7) }' || true
+        ((${#try_jobs[@]} == 0)) || ps -e -o pid=,pgid=,stat= |
+            awk -v jobs=" ${try_jobs[*]} " '$3 !~ /^Z/ && index(jobs, " " $2 " ") { print $1 }'
+    } | sort -n -u
+}
+
+try_mounts() { # the mount points in the work directory, deepest first
+    awk -v dir="$try_work" '{
+        m = $5
+        gsub(/\\040/, " ", m); gsub(/\\011/, "\t", m); gsub(/\\012/, "\n", m); gsub(/\\134/, "\\", m)
+        if (m == dir || index(m, dir "/") == 1) print m
+    }' /proc/self/mountinfo | sort -r -u
+}
+
+# The kernel's file systems in the chroot, as the release's tools expect them.
+try_mount_chroot() { # ROOT
+    mount -t proc proc "$1/proc"
+    try_step proc
+    mount --rbind "$try_host_dev" "$1/dev"
+    try_step dev
+    mount --rbind "$try_host_sys" "$1/sys"
+    try_step sys
+}
+
+# Starts COMMAND in the background, as a process group of its own, and waits for it: a signal
+# to the script is then acted on at once.
+try_run() { # COMMAND...
+    setsid -w "$@" &
+    try_jobs+=($!)
+    try_step running
+    wait $!
+}
+
+# Runs COMMAND in the chroot as CI runs it: root, a clean environment, no input.
+try_chroot() { # ROOT COMMAND...
+    try_run chroot "$1" /usr/bin/env -i HOME=/root CI=true LANG=C.UTF-8 \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${@:2}" </dev/null
+}
+
+# Ends every process in the work directory, unmounts everything in it and removes it. Says what
+# is left, and fails, when anything is.
+try_cleanup() {
+    [[ -n $try_work ]] || return 0
+    local signal tries pids mounts m
+    for signal in TERM KILL; do
+        pids=$(try_processes)
+        [[ -n $pids ]] || break
+        # shellcheck disable=SC2086
+        kill -s "$signal" $pids 2>/dev/null || true
+        for ((tries = 0; tries < 100; ++tries)); do
+            [[ -n $(try_processes) ]] || break
+            sleep 0.1
+        done
+    done
+    while IFS= read -r m; do
+        [[ -n $m ]] || continue
+        umount -R "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
+    done <<<"$(try_mounts)"
+    pids=$(try_processes)
+    mounts=$(try_mounts)
+    if [[ -n $pids || -n $mounts ]]; then
+        # shellcheck disable=SC2086
+        [[ -z $pids ]] || echo "still running in $try_work: $(ps -o pid=,args= -p "$(echo $pids | tr ' ' ,)" | tr '\n' ';')" >&2
+        [[ -z $mounts ]] || echo "still mounted in $try_work: $(tr '\n' ' ' <<<"$mounts")" >&2
+        echo "so $try_work is left in place" >&2
+        return 1
+    fi
+    # On one file system only: should a mount have been missed all the same, rm stops at it
+    # instead of going through a bind of /dev into the host's device nodes.
+    if ! rm -rf --one-file-system "$try_work"; then
+        echo "$try_work could not be removed wholly" >&2
+        return 1
+    fi
+}
+
+# The exit trap: clean up, and end non-zero where anything was left.
+try_exit() { # STATUS
+    local status=$1
+    trap '' INT TERM
+    try_cleanup || ((status)) || status=1
+    exit "$status"
+}
