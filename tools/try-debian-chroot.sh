@@ -134,3 +134,73 @@ try_exit() { # STATUS
     try_cleanup || ((status)) || status=1
     exit "$status"
 }
+
+# Takes dpkg and apt out of reach and makes os-release say Fedora: a system without apt, made
+# of a Debian. Only ever run in a chroot that is thrown away afterwards.
+try_hide_package_tools() {
+    set -euo pipefail
+    if [[ $(stat -c %d:%i /) == "$(stat -c %d:%i /proc/1/root/. 2>/dev/null)" ]]; then
+        echo "no-apt: this is not a chroot; dpkg and apt stay where they are" >&2
+        return 2
+    fi
+    mkdir -p /root/package-tools
+    local f
+    for f in /usr/bin/dpkg* /usr/bin/apt* /usr/sbin/dpkg* /usr/sbin/apt* /usr/local/bin/dpkg* /usr/local/bin/apt*; do
+        if [[ -e $f || -L $f ]]; then mv "$f" /root/package-tools/; fi
+    done
+    hash -r
+    for f in dpkg dpkg-query apt apt-get apt-cache; do
+        if command -v "$f" >/dev/null; then
+            echo "no-apt: $f is still reachable: $(command -v "$f")"
+            return 1
+        fi
+    done
+    rm -f /etc/os-release /usr/lib/os-release
+    cat >/usr/lib/os-release <<'OS'
+NAME="Fedora Linux"
+VERSION="42 (Workstation Edition)"
+ID=fedora
+VERSION_ID=42
+PLATFORM_ID="platform:f42"
+PRETTY_NAME="Fedora Linux 42 (Workstation Edition)"
+CPE_NAME="cpe:/o:fedoraproject:fedora:42"
+HOME_URL="https://fedoraproject.org/"
+OS
+    ln -s ../usr/lib/os-release /etc/os-release
+    echo "no-apt: dpkg and apt are out of reach, os-release says Fedora 42"
+}
+
+# In the chroot's clone: the suite's packages installed as usual, then apt taken away; ./play
+# must build and start the game (offscreen: there is no display), then ./test normal runs.
+try_without_apt() {
+    set -euo pipefail
+    tools/install-deps test
+    try_hide_package_tools
+    # From a directory of its own, so that the score file stays out of the clone.
+    local play_dir game
+    play_dir=$(mktemp -d)
+    (cd "$play_dir" && QT_QPA_PLATFORM=offscreen exec /root/pokkel/play) >/root/play.log 2>&1 &
+    game=$!
+    # ./play ends in exec of the game: the same process, once it is built.
+    while [[ $(readlink "/proc/$game/exe" 2>/dev/null) != /root/pokkel/build/pokkel ]]; do
+        if ! kill -0 "$game" 2>/dev/null; then
+            tail -n 20 /root/play.log
+            echo "no-apt: ./play ended before the game started"
+            return 1
+        fi
+        sleep 1
+    done
+    SECONDS=0
+    while ((SECONDS < 5)); do
+        if ! kill -0 "$game" 2>/dev/null; then
+            tail -n 20 /root/play.log
+            echo "no-apt: the game started but ended within 5 s"
+            return 1
+        fi
+        sleep 0.5
+    done
+    kill "$game"
+    wait "$game" || true
+    echo "no-apt: ./play built and started the game, which ran 5 s"
+    ./test normal
+}
