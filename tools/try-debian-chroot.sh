@@ -204,3 +204,20 @@ try_without_apt() {
     echo "no-apt: ./play built and started the game, which ran 5 s"
     ./test normal
 }
+
+# The host's Debian mirror from apt's SOURCES file, in a form debootstrap takes: a local
+# mirror list gives its first mirror; a list on the network, or a source debootstrap cannot
+# read, is refused with a note, and nothing is printed.
+try_mirror() { # SOURCES
+    local uri
+    uri=$(awk '$1 == "URIs:" { for (i = 2; i <= NF; ++i) if ($i !~ /security/) { print $i; exit } }' \
+        "$1" 2>/dev/null || true)
+    if [[ $uri == mirror+file:* ]]; then
+        uri=$(awk '$1 !~ /^#/ && NF { print $1; exit }' "${uri#mirror+file:}" 2>/dev/null || true)
+    fi
+    case $uri in
+    http://* | https://* | file:/*) echo "$uri" ;;
+    "") ;;
+    *) echo "note: the host's mirror $uri is not one debootstrap takes" >&2 ;;
+    esac
+}
