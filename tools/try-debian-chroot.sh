@@ -218,6 +218,6 @@ try_mirror() { # SOURCES
     case $uri in
     http://* | https://* | file:/*) echo "$uri" ;;
     "") ;;
-    *) echo "note: the host's mirror $uri is not one debootstrap takes" >&2 ;;
+    *) echo "note: the host's mirror $uri is not one debootstrap takes; using Debian's default" >&2 ;;
     esac
 }
