@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
-# The chroot's life for tools/try-debian, kept apart so that tests/setup/check-try-cleanup can
-# run it on a stand-in tree: a mount namespace of the try's own, the work directory resolved
-# once, the chroot's mounts, and the clean-up. Sourced by a script that has `set -euo pipefail`.
+# The chroot's life for tools/try-debian, kept apart so that tests/setup/check-try-* can run it
+# on stand-ins: a mount namespace of the try's own, the work directory resolved once, the
+# chroot's mounts and processes, the clean-up, the mirror, and the system without apt that
+# --no-apt makes. Sourced by a script that has `set -euo pipefail`.
 
 # Where the chroot's /dev and /sys come from.
 try_host_dev=/dev
@@ -29,6 +30,8 @@ try_enter_namespace() { # BASH SCRIPT ARGS...
             exit 2
         fi
         export POKKEL_TRY_OUTER_NAMESPACE=$own
+        # The same process, not a child (no --fork): unshare's parent would hold back a TERM
+        # sent to the try until the try ended by itself.
         exec unshare --mount --propagation private -- "$@"
     fi
     if [[ $own == "$POKKEL_TRY_OUTER_NAMESPACE" ]]; then
