@@ -179,6 +179,7 @@ try_without_apt() {
     set -euo pipefail
     tools/install-deps test
     try_hide_package_tools
+    try_missing_sdl_mixer
     # From a directory of its own, so that the score file stays out of the clone.
     local play_dir game
     play_dir=$(mktemp -d)
@@ -206,6 +207,40 @@ try_without_apt() {
     wait "$game" || true
     echo "no-apt: ./play built and started the game, which ran 5 s"
     ./test normal
+}
+
+# With SDL2_mixer's development files taken away, ./play must name the one command that adds
+# them, to root and to another user, and build nothing; then they are put back.
+try_missing_sdl_mixer() {
+    set -euo pipefail
+    local pc header aside copy out status
+    pc=$(pkg-config --variable=pcfiledir SDL2_mixer)/SDL2_mixer.pc
+    header=$(pkg-config --variable=includedir SDL2_mixer)/SDL2/SDL_mixer.h
+    aside=$(mktemp -d)
+    mv "$pc" "$header" "$aside/"
+    status=0
+    out=$(./play 2>&1) || status=$?
+    if ((status == 0)) || [[ $out != *"dnf install SDL2_mixer-devel"* ]] || [[ -e build ]]; then
+        echo "$out"
+        echo "no-apt: without SDL2_mixer's files, ./play (as root) did not stop naming dnf install SDL2_mixer-devel"
+        return 1
+    fi
+    # Another user's copy of the scripts, as /root is closed to it.
+    copy=$(mktemp -d)
+    cp -r tools CMakeLists.txt "$copy/"
+    chmod -R a+rX "$copy"
+    status=0
+    out=$(setpriv --reuid=nobody --regid=nogroup --clear-groups "$copy/tools/install-deps" play 2>&1) || status=$?
+    if ((status == 0)) || [[ $out != *"sudo dnf install SDL2_mixer-devel"* ]]; then
+        echo "$out"
+        echo "no-apt: without SDL2_mixer's files, install-deps (as nobody) did not say sudo dnf install SDL2_mixer-devel"
+        return 1
+    fi
+    rm -rf "$copy"
+    mv "$aside/SDL2_mixer.pc" "$pc"
+    mv "$aside/SDL_mixer.h" "$header"
+    rmdir "$aside"
+    echo "no-apt: without SDL2_mixer's files, ./play said: $(grep -m 1 'dnf install' <<<"$out" | sed 's/^ *//')"
 }
 
 # The host's Debian mirror from apt's SOURCES file, in a form debootstrap takes: a local
