@@ -77,13 +77,21 @@ game_answers() { # WHAT
 # (KWin, xfwm4), a double click on the game's title bar asks it to maximize the game, and
 # activates the game: the dialog must come back over it with the focus.
 title_bar_double_click_front() {
+    local before
     open_dialog
+    dialog_settled "after it opened"
     _free_point "$((FRAME_X + FRAME_W / 4)) $((FRAME_Y + XD_TITLE_H / 2))" \
         "$((FRAME_X + FRAME_W * 3 / 4)) $((FRAME_Y + XD_TITLE_H / 2))" ||
         xd_die "the version dialog covers the game's title bar"
-    remember_focused_dialog
+    before=$(_bring_backs)
     xdotool mousemove --window "$SCREEN" "$AT_X" "$AT_Y" click --repeat 2 --delay 80 1
     xd_park_pointer
+    # As after the maximize button: on Wayland the game's own word tells that the double click
+    # reached it.
+    if [[ $XD_SERVER == wayland ]]; then
+        xd_until "$XD_TIMEOUT" "the game to bring the version dialog back after a double click on its title bar" \
+            _brought_back_since "$before"
+    fi
     dialog_in_front "a double click on the game's title bar"
     xd_until "$XD_TIMEOUT" "the field on the screen" _field_found
     xd_frame
