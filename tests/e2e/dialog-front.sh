@@ -151,6 +151,9 @@ dialog_front() {
     # screen from the keyboard, which moves it.
     # Weston puts each surface it maps at a place of its own choosing, so the dialog may cover the
     # button; it is then closed and opened anew, a few times at most.
+    # Enter closes the dialog also where the dialog itself took the click, moved over the button
+    # after it was seen: on Wayland the game's own word tells that the click brought it forward,
+    # and a click it does not tell of is tried again with the dialog opened anew.
     local tries before
     for ((tries = 1; ; ++tries)); do
         open_dialog
@@ -160,20 +163,19 @@ dialog_front() {
             xdotool key super+shift+f
             dialog_settled "after Super+Shift+M and Super+Shift+F"
         fi
-        _free_point "$(xd_maximize_button "$FRAME_X" "$FRAME_Y" "$FRAME_W")" && break
-        ((tries < 5)) || xd_die "the version dialog covered the game's maximize button $tries times"
-        xd_log "the version dialog at ($DIALOG_X, $DIALOG_Y) covers the game's maximize button; it is opened anew"
+        if _free_point "$(xd_maximize_button "$FRAME_X" "$FRAME_Y" "$FRAME_W")"; then
+            before=$(_bring_backs)
+            xd_click "$AT_X" "$AT_Y"
+            xd_park_pointer
+            [[ $XD_SERVER == wayland ]] || break
+            xd_until_quiet "$XD_TIMEOUT" _brought_back_since "$before" && break
+            xd_log "the game did not bring the version dialog back after the click on its maximize button; it is opened anew"
+        else
+            xd_log "the version dialog at ($DIALOG_X, $DIALOG_Y) covers the game's maximize button; it is opened anew"
+        fi
+        ((tries < 5)) || xd_die "the click on the game's maximize button did not reach the game in $tries tries"
         close_dialog
     done
-    before=$(_bring_backs)
-    xd_click "$AT_X" "$AT_Y"
-    xd_park_pointer
-    # Enter closes the dialog also where the dialog itself took the click, moved over the button
-    # after it was seen: on Wayland the game's own word tells that the click brought it forward.
-    if [[ $XD_SERVER == wayland ]]; then
-        xd_until "$XD_TIMEOUT" "the game to bring the version dialog back after a click on its maximize button" \
-            _brought_back_since "$before"
-    fi
     dialog_in_front "the maximize button of the game"
     # The game's window was put up anew, maybe elsewhere.
     xd_until "$XD_TIMEOUT" "the field on the screen" _field_found
