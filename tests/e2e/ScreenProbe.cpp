@@ -21,6 +21,7 @@
 //   light SCREEN X Y               "LEFT TOP WIDTH HEIGHT" of the light area (a pulled-down
 //                                  menu, say) around (X, Y)
 //   frames SCREEN WIDTH HEIGHT     "LEFT TOP" of every light-edged rectangle of that size
+//   band SCREEN X Y                "ROWS": how many rows from (X, Y) down are of its colour
 //   changed SCREEN BEFORE.png LEFT TOP WIDTH HEIGHT
 //                                  "LEFT TOP WIDTH HEIGHT" around every pixel that differs
 //                                  from the picture saved before, outside the given rectangle;
@@ -39,6 +40,8 @@
 //   client-areas                   "WIDTH HEIGHT" of the main window's client area, then of the
 //                                  version dialog's, as the game's headers give them (needs no
 //                                  screen)
+//   qt-version                     the version of the Qt libraries that the probe, and so the
+//                                  game, runs with (needs no screen)
 //
 // The exit status is 0 when the answer could be given (for scaled: the field matched; for shows:
 // the picture is there), 1 when not (for example while the window is not yet painted), 2 on a
@@ -178,6 +181,14 @@ int Frames(WId Window, int W, int H) {
     return Found.empty() ? 1 : 0;
 }
 
+int Band(WId Window, int X, int Y) {
+    const auto Picture = Grab(Window);
+    if (!Picture)
+        return 1;
+    std::printf("%d\n", SameColourRows(*Picture, X, Y));
+    return 0;
+}
+
 int ChangedArea(WId Window, const QString& Before, const QRect& Ignored) {
     const QImage Old = QImage(Before).convertToFormat(QImage::Format_RGB32);
     const auto Picture = Grab(Window);
@@ -248,6 +259,7 @@ int Usage() {
                          "       pokkel_screenprobe menubar SCREEN LEFT TOP RIGHT BOTTOM\n"
                          "       pokkel_screenprobe light SCREEN X Y\n"
                          "       pokkel_screenprobe frames SCREEN WIDTH HEIGHT\n"
+                         "       pokkel_screenprobe band SCREEN X Y\n"
                          "       pokkel_screenprobe changed SCREEN BEFORE.png LEFT TOP WIDTH "
                          "HEIGHT\n"
                          "       pokkel_screenprobe -s SCALE scaled SCREEN X Y REFERENCE.png\n"
@@ -256,7 +268,8 @@ int Usage() {
                          "       pokkel_screenprobe shows SCREEN PICTURE.png LEFT TOP\n"
                          "       pokkel_screenprobe save SCREEN PICTURE.png\n"
                          "       pokkel_screenprobe holes\n"
-                         "       pokkel_screenprobe client-areas\n");
+                         "       pokkel_screenprobe client-areas\n"
+                         "       pokkel_screenprobe qt-version\n");
     return 2;
 }
 
@@ -268,6 +281,10 @@ int main(int argc, char** argv) {
         return PrintHoles();
     if (argc == 2 && std::strcmp(argv[1], "client-areas") == 0)
         return PrintClientAreas();
+    if (argc == 2 && std::strcmp(argv[1], "qt-version") == 0) {
+        std::printf("%s\n", qVersion());
+        return 0;
+    }
     if (argc < 4) // every other command has at least three words
         return Usage();
     QGuiApplication App(argc, argv);
@@ -305,6 +322,8 @@ int main(int argc, char** argv) {
         return Light(Window, N(2), N(3));
     if (Command == "frames" && Count == 4)
         return Frames(Window, N(2), N(3));
+    if (Command == "band" && Count == 4)
+        return Band(Window, N(2), N(3));
     if (Command == "changed" && Count == 7)
         return ChangedArea(Window, Args[2], QRect(N(3), N(4), N(5), N(6)));
     if (Command == "scaled" && Count == 5)

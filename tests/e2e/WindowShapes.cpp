@@ -124,3 +124,13 @@ std::vector<QPoint> LightFrames(const QImage& Picture, int W, int H) {
     }
     return Found;
 }
+
+int SameColourRows(const QImage& Picture, int X, int Y) {
+    if (X < 0 || Y < 0 || X >= Picture.width() || Y >= Picture.height())
+        return 0;
+    const QRgb Colour = Picture.pixel(X, Y);
+    int Rows = 1;
+    while (Y + Rows < Picture.height() && Picture.pixel(X, Y + Rows) == Colour)
+        ++Rows;
+    return Rows;
+}

@@ -30,3 +30,7 @@ std::optional<QRect> LightArea(const QImage& Picture, int X, int Y);
 // Every W x H rectangle whose four edges are light from end to end (but for rounded corners),
 // as a decorated window's frame is.
 std::vector<QPoint> LightFrames(const QImage& Picture, int W, int H);
+
+// How many rows from (X, Y) down have the colour of (X, Y) in column X: a title bar drawn in a
+// colour of its own over a window of another.
+int SameColourRows(const QImage& Picture, int X, int Y);

@@ -4,7 +4,9 @@
 # pointer, the pointer moved onto it; where a title bar is drawn, its maximize button, after the
 # dialog was asked to maximize and go full screen) must bring the dialog back over it with the
 # keyboard focus: Enter then closes the dialog, and the game answers its button again. Under
-# sway the dialog is also made full screen with Super+F, which it refuses.
+# sway the dialog is also made full screen with Super+F, which it refuses. Where the compositor
+# keeps the modal dialog over the game itself (XD_MODAL_KEPT), the game must never be activated
+# while the dialog shows.
 
 # A point of the main window that the dialog leaves free, of those given as "X Y": sets AT_X AT_Y.
 _free_point() {
@@ -50,6 +52,9 @@ dialog_settled() { # WHEN
 # dialog is gone, and start or stop a round there.
 dialog_in_front() { # WHAT
     xd_until "$XD_TIMEOUT" "the version dialog to be seen after $1" _dialog_window
+    if [[ $XD_MODAL_KEPT == yes ]] && (($(_bring_backs) > 0)); then
+        xd_die "the game was activated under its modal dialog, though the compositor keeps such dialogs over their windows"
+    fi
     if [[ $XD_SERVER == x11 ]]; then
         xd_until "$XD_TIMEOUT" "the version dialog active after $1" \
             eval '[[ $(xdotool getactivewindow 2>/dev/null) == "$DIALOG" ]]'
@@ -87,14 +92,14 @@ title_bar_double_click_front() {
     xdotool mousemove --window "$SCREEN" "$AT_X" "$AT_Y" click --repeat 2 --delay 80 1
     xd_park_pointer
     # As after the maximize button: on Wayland the game's own word tells that the double click
-    # reached it.
-    if [[ $XD_SERVER == wayland ]]; then
+    # reached it, where the compositor lets it be activated.
+    if [[ $XD_SERVER == wayland && $XD_MODAL_KEPT == no ]]; then
         xd_until "$XD_TIMEOUT" "the game to bring the version dialog back after a double click on its title bar" \
             _brought_back_since "$before"
     fi
     dialog_in_front "a double click on the game's title bar"
     xd_until "$XD_TIMEOUT" "the field on the screen" _field_found
-    xd_frame
+    xd_until "$XD_TIMEOUT" "the game's window around the field" xd_frame
     xd_start_watch
     game_answers "a double click on the game's title bar"
 }
@@ -153,7 +158,8 @@ dialog_front() {
     # button; it is then closed and opened anew, a few times at most.
     # Enter closes the dialog also where the dialog itself took the click, moved over the button
     # after it was seen: on Wayland the game's own word tells that the click brought it forward,
-    # and a click it does not tell of is tried again with the dialog opened anew.
+    # and a click it does not tell of is tried again with the dialog opened anew. Where the
+    # compositor keeps the dialog over the game, the game is not activated and has nothing to tell.
     local tries before
     for ((tries = 1; ; ++tries)); do
         open_dialog
@@ -167,7 +173,7 @@ dialog_front() {
             before=$(_bring_backs)
             xd_click "$AT_X" "$AT_Y"
             xd_park_pointer
-            [[ $XD_SERVER == wayland ]] || break
+            [[ $XD_SERVER == wayland && $XD_MODAL_KEPT == no ]] || break
             xd_until_quiet "$XD_TIMEOUT" _brought_back_since "$before" && break
             xd_log "the game did not bring the version dialog back after the click on its maximize button; it is opened anew"
         else
@@ -179,7 +185,7 @@ dialog_front() {
     dialog_in_front "the maximize button of the game"
     # The game's window was put up anew, maybe elsewhere.
     xd_until "$XD_TIMEOUT" "the field on the screen" _field_found
-    xd_frame
+    xd_until "$XD_TIMEOUT" "the game's window around the field" xd_frame
     xd_start_watch
     game_answers "the maximize button of the game"
     exit_game

@@ -22,7 +22,7 @@ _field_found() {
 still_running() {
     frames_go_on "after $1"
     xd_until "$XD_TIMEOUT" "the field on the screen" _field_found
-    xd_frame
+    xd_until "$XD_TIMEOUT" "the game's window around the field" xd_frame
     xd_start_watch
     local now
     now=$(window_size)

@@ -42,6 +42,7 @@ XD_KWIN_SCALE=${XD_KWIN_SCALE:-1} # KWin's own scale of its output on Wayland, t
 XD_SKIPPED=77
 XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID= DEVKIT_PID= DEVKIT_START= PIPEWIRE_PID= WIREPLUMBER_PID=
 XD_FOCUS_WINDOW=
+XD_MODAL_KEPT=no # see _xd_modal_kept
 
 xd_log() { echo "[$(date +%T)] $*" >&2; }
 xd_die() {
@@ -524,14 +525,24 @@ _xd_kwin_window() {
     _xd_first_screen
 }
 
-# KWin's Breeze title bar over the client area, 37 pixels high as Breeze 5.27 draws it at its
-# default size, light as the menu bar under it, with no border at the sides or the bottom (on
-# Wayland a window on the screen is that much larger than its client area). Breeze shows no
-# maximize button on a window that cannot be maximized (XD_MAXIMIZE_DX 0 says so); a double click
-# on the title bar and KWin's keys are the ways to ask to maximize it then.
+# KWin's Breeze title bar over the client area, with no border at the sides or the bottom (on
+# Wayland a window on the screen is that much larger than its client area). Its height follows
+# Breeze's version and the title's font (37 pixels in 5.27, 35 in 6.3): it is measured on the
+# game's window, see _xd_kwin_title. Breeze shows no maximize button on a window that cannot be
+# maximized (XD_MAXIMIZE_DX 0 says so); a double click on the title bar and KWin's keys are the
+# ways to ask to maximize it then.
 _xd_kwin_decoration() {
-    XD_TITLE_H=37 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
-    if [[ $XD_SERVER == wayland ]]; then DECORATION_H=37; fi
+    XD_TITLE_H=0 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
+}
+
+# Breeze paints its title bar in a light colour of its own, apart from the game's light grey:
+# the rows of the top row's colour, away from the title's text and buttons.
+_xd_kwin_title() {
+    local rows
+    rows=$("$PROBE" band "$SCREEN" $((FRAME_X + FRAME_W / 4)) "$FRAME_Y" 2>/dev/null) || return 1
+    ((rows >= 20 && rows <= 60)) || return 1 # not drawn yet
+    XD_TITLE_H=$rows
+    if [[ $XD_SERVER == wayland ]]; then DECORATION_H=$XD_TITLE_H; fi
 }
 
 # xfwm4's default theme: a light title bar 28 pixels high over the client area and a light border
@@ -571,8 +582,27 @@ xd_start_kwin_wayland() {
     xd_log "KWin (Wayland) runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
 }
 
+# XD_MODAL_KEPT=yes: the compositor keeps the game's modal dialog over the game itself. Qt from 6.8
+# on tells a compositor that offers xdg_wm_dialog_v1 (KWin 6, Mutter 46 and later) which of its
+# windows are modal dialogs; such a compositor activates the dialog where the blocked window is
+# clicked, and the game is never activated while the dialog shows.
+_xd_modal_kept() { # RUNTIME_DIRECTORY
+    local qt major minor globals
+    XD_MODAL_KEPT=no
+    qt=$("$PROBE" qt-version) || xd_die "the screen probe cannot tell Qt's version"
+    IFS=. read -r major minor _ <<<"$qt"
+    ((major > 6 || (major == 6 && minor >= 8))) || return 0
+    xd_need wayland-info wayland-utils
+    globals=$(env WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET" XDG_RUNTIME_DIR="$1" wayland-info 2>&1) ||
+        xd_die "wayland-info failed: $globals"
+    [[ $globals == *"'xdg_wm_dialog_v1'"* ]] || return 0
+    XD_MODAL_KEPT=yes
+    xd_log "the compositor offers xdg_wm_dialog_v1, which Qt $qt speaks: it keeps modal dialogs over their windows"
+}
+
 # The compositor's output window takes the keys, and the game is started as its client.
 _xd_wayland_client() { # RUNTIME_DIRECTORY
+    _xd_modal_kept "$1"
     # XTest's keys go to the window with the X focus: the compositor's (Mutter's kit's).
     xdotool windowfocus "${XD_FOCUS_WINDOW:-$SCREEN}"
     xd_game_env=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET"
@@ -716,7 +746,7 @@ xd_field() {
     _xd_field_at=
     xd_until "$XD_TIMEOUT" "the empty field with twelve holes, twice at the same place, in its whole window" _xd_field_settled
     ((${#xd_hole_xy[@]})) || xd_holes
-    xd_log "playfield at ($FIELD_X, $FIELD_Y) of the screen, window frame ${FRAME_W}x$FRAME_H at ($FRAME_X, $FRAME_Y), menu bar $MENU_HEIGHT high"
+    xd_log "playfield at ($FIELD_X, $FIELD_Y) of the screen, window frame ${FRAME_W}x$FRAME_H at ($FRAME_X, $FRAME_Y), menu bar $MENU_HEIGHT high$( ((XD_TITLE_H == 0)) || echo ", title bar $XD_TITLE_H")"
     xd_start_watch
 }
 
@@ -729,13 +759,15 @@ _xd_field_settled() {
     _xd_field_at=$(<"$XD_TMP/field")
     [[ $_xd_field_at == "$was" ]] || return 1
     read -r FIELD_X FIELD_Y <"$XD_TMP/field"
-    xd_frame
+    xd_frame || return 1
     ((MENU_HEIGHT > 0))
 }
 
-# xd_frame: measures the light window around the field, and so the menu bar.
+# xd_frame: measures the light window around the field, and so the menu bar; fails while KWin's
+# title bar is not drawn.
 xd_frame() {
     read -r FRAME_X FRAME_Y FRAME_W FRAME_H < <("${XD_PROBE[@]}" frame "$SCREEN" "$FIELD_X" "$FIELD_Y" 2>/dev/null)
+    [[ $XD_COMPOSITOR != kwin && $XD_WM != kwin ]] || _xd_kwin_title || return 1
     # Qt's own title bar is of the same light colour as the menu bar.
     MENU_TOP=$((FRAME_Y + XD_TITLE_H))
     MENU_HEIGHT=$((FIELD_Y - $(xd_px 32) - MENU_TOP))
