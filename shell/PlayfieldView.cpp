@@ -3,6 +3,7 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cmath>
 
 PlayfieldView::PlayfieldView(const Playfield& Field, QWidget* Parent)
@@ -12,20 +13,35 @@ PlayfieldView::PlayfieldView(const Playfield& Field, QWidget* Parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+PlayfieldView::DeviceSpan PlayfieldView::DevicePixels(qreal Ratio) const {
+    // Qt paints the control at its place in the window times the ratio, which at a fractional
+    // ratio can fall between device pixels (51 x 1.25 = 63.75); a device pixel is the control's
+    // where its centre lies inside it.
+    const QPointF Origin = QPointF(mapTo(window(), QPoint(0, 0))) * Ratio;
+    const auto Covered = [](qreal Edge) { return int(std::floor(Edge + 0.5)); };
+    return {Origin, QPoint(Covered(Origin.x()), Covered(Origin.y())),
+            QPoint(Covered(Origin.x() + width() * Ratio), Covered(Origin.y() + height() * Ratio))};
+}
+
 QSize PlayfieldView::DeviceSize(qreal Ratio) const {
-    return QSize(int(std::lround(width() * Ratio)), int(std::lround(height() * Ratio)));
+    const DeviceSpan Span = DevicePixels(Ratio);
+    return QSize(Span.End.x() - Span.First.x(), Span.End.y() - Span.First.y());
 }
 
 QPoint PlayfieldView::PixelAt(QPointF Position) const {
-    // The stretch gives device pixel D the field pixel floor(D * FieldSize / DeviceSize).
+    // The stretch gives device pixel D of the control the field pixel floor(D * FieldSize /
+    // DeviceSize).
     const qreal Ratio = devicePixelRatioF();
-    const QSize Device = DeviceSize(Ratio);
-    auto ToField = [](qreal Logical, qreal Ratio, int Pixels, int DevicePixels) {
-        const long long D = (long long)std::floor(Logical * Ratio);
-        return int(std::floor(double(D) * Pixels / DevicePixels));
+    const DeviceSpan Span = DevicePixels(Ratio);
+    const QPointF Origin = Span.Origin;
+    auto ToField = [](qreal Device, int First, int End, int Pixels) {
+        const long long D =
+            std::clamp((long long)std::floor(Device) - First, 0LL, End - First - 1LL);
+        return int(D * Pixels / (End - First));
     };
-    return QPoint(ToField(Position.x(), Ratio, FieldWidth, Device.width()),
-                  ToField(Position.y(), Ratio, FieldHeight, Device.height()));
+    return QPoint(
+        ToField(Origin.x() + Position.x() * Ratio, Span.First.x(), Span.End.x(), FieldWidth),
+        ToField(Origin.y() + Position.y() * Ratio, Span.First.y(), Span.End.y(), FieldHeight));
 }
 
 void PlayfieldView::ShowChanged(Rect Area) {
@@ -58,19 +74,28 @@ void PlayfieldView::paintEvent(QPaintEvent* Event) {
     // the ratio (620 x ratio not whole) they can stop one device pixel short of the rectangle's
     // last field column or row: the spare one ShowChanged adds, which did not change. So every
     // changed field pixel is stretched before Qt shows it, wherever Qt rounds its clip to.
+    const DeviceSpan Span = DevicePixels(Ratio);
+    const QPointF Origin = Span.Origin;
     const QRect Logical = Event->rect();
-    const Rect Within{int(std::floor(Logical.left() * Ratio)),
-                      int(std::floor(Logical.top() * Ratio)),
-                      int(std::ceil((Logical.right() + 1) * Ratio)),
-                      int(std::ceil((Logical.bottom() + 1) * Ratio))};
+    const auto From = [Ratio](qreal Start, int Edge, int First) {
+        return std::max(0, int(std::floor(Start + Edge * Ratio)) - First);
+    };
+    const auto To = [Ratio](qreal Start, int Edge, int First, int Size) {
+        return std::min(Size, int(std::ceil(Start + Edge * Ratio)) - First);
+    };
+    const Rect Within{From(Origin.x(), Logical.left(), Span.First.x()),
+                      From(Origin.y(), Logical.top(), Span.First.y()),
+                      To(Origin.x(), Logical.right() + 1, Span.First.x(), Device.width()),
+                      To(Origin.y(), Logical.bottom() + 1, Span.First.y(), Device.height())};
     Stretched.CopyMode = SRCCOPY;
     Stretched.CopyRect({0, 0, Device.width(), Device.height()}, Image,
                        {0, 0, FieldWidth, FieldHeight}, Within);
-    // One image pixel for each device pixel: Qt copies it without scaling again.
+    // One image pixel for each device pixel, from the control's first whole device pixel: Qt
+    // copies it without scaling again.
     QImage Pixels = Stretched.View();
     Pixels.setDevicePixelRatio(Ratio);
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    Painter.drawImage(QPointF(0, 0), Pixels);
+    Painter.drawImage((QPointF(Span.First) - Origin) / Ratio, Pixels);
 }
 
 void PlayfieldView::mousePressEvent(QMouseEvent* Event) {

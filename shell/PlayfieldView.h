@@ -21,7 +21,8 @@ public:
     QPoint PixelAt(QPointF Position) const;
 
     // The control's size in device pixels at a device pixel ratio: the size the field is
-    // stretched to.
+    // stretched to. Where the control's place in its window is not a whole number of device
+    // pixels (a fractional ratio), these are the device pixels whose centres it covers.
     QSize DeviceSize(qreal Ratio) const;
 
     // Repaints the field pixels in Area (the next time Qt paints), every device pixel that shows
@@ -33,6 +34,14 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
 
 private:
+    // The control in its window's device pixels: where Qt puts its top left corner, its first
+    // device pixel, and the one past its last.
+    struct DeviceSpan {
+        QPointF Origin;
+        QPoint First, End;
+    };
+    DeviceSpan DevicePixels(qreal Ratio) const;
+
     const Playfield& Field;
     // On a scaled screen the field is stretched to the device's pixels here, by the copy the
     // game's own pictures use, so the pixels come out the same on every screen and never smoothed.

@@ -18,6 +18,12 @@ bool OnWayland() {
     return IsWaylandPlatform(QGuiApplication::platformName());
 }
 
+bool WaylandExpected(const QByteArray& QtQpaPlatform, const QByteArray& XdgSessionType) {
+    if (!QtQpaPlatform.isEmpty())
+        return IsWaylandPlatform(QString::fromLatin1(QtQpaPlatform.split(';').first()));
+    return XdgSessionType == "wayland";
+}
+
 namespace {
 
 // Qt's X11 plugin answers the keyboard focus arriving at a blocked window by asking the window

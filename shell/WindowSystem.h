@@ -6,6 +6,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/Qt>
 
+class QByteArray;
 class QString;
 class QWidget;
 
@@ -14,6 +15,10 @@ class QWidget;
 bool IsWaylandPlatform(const QString& PlatformName);
 // The same for the plugin this program runs on.
 bool OnWayland();
+
+// Before the application object exists: whether Qt will pick a Wayland plugin, from
+// QT_QPA_PLATFORM (its first choice) or, where that is unset, XDG_SESSION_TYPE.
+bool WaylandExpected(const QByteArray& QtQpaPlatform, const QByteArray& XdgSessionType);
 
 // Lets an X11 window of the program that a modal window blocks pass the keyboard focus on to
 // the modal window when it gets it. Installed once, by the application object; a no-op elsewhere.

@@ -3,14 +3,21 @@
 // all under one guard that shows an escaping error and ends the program with a failure status.
 #include "TApplication.h"
 #include "Unit1.h"
+#include "WindowSystem.h"
 
 #include <QtCore/QScopeGuard>
 #include <memory>
 
 int main(int argc, char** argv) {
-    // A high-density screen scales the window by a whole factor, so the playfield stays sharp.
+    // On X11 a high-density screen scales the window by a whole factor, so each field pixel is
+    // the same block of device pixels. A Wayland compositor at a fractional scale would shrink
+    // a picture drawn at a whole factor once more, smoothing it: there the window is drawn at the
+    // compositor's own factor (Qt 6.5 and later learn it from the compositor), where the field's
+    // stretch by nearest neighbour keeps every pixel sharp.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+        WaylandExpected(qgetenv("QT_QPA_PLATFORM"), qgetenv("XDG_SESSION_TYPE"))
+            ? Qt::HighDpiScaleFactorRoundingPolicy::PassThrough
+            : Qt::HighDpiScaleFactorRoundingPolicy::Round);
     TApplication Application(argc, argv);
     return RunProgram([] {
         // The task bar names the game after its desktop entry.

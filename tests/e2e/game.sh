@@ -21,9 +21,11 @@ _client_areas
 # launch_game DIRECTORY [COMMAND PREFIX...]: the game in that current directory; on X11 waits
 # for its window (WIN). The game tells in its output what it does about the window system.
 launch_game() {
-    local dir=$1
+    local dir=$1 qt_scale=$XD_SCALE
     shift
-    (cd "$dir" && exec "$@" env "${xd_game_env[@]}" QT_SCALE_FACTOR="$XD_SCALE" \
+    # On KWin's Wayland the scale is its output's (xd_kwin_output_scale); the game adds none.
+    [[ $XD_COMPOSITOR != kwin ]] || qt_scale=1
+    (cd "$dir" && exec "$@" env "${xd_game_env[@]}" QT_SCALE_FACTOR="$qt_scale" \
         QT_LOGGING_RULES=pokkel.windows.info=true "$GAME") \
         >"$XD_TMP/game.log" 2>&1 &
     GAME_PID=$!

@@ -1,8 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The scale scenario of run-e2e: at each scale factor the field is its own picture enlarged
 # pixel for pixel (no unpainted band, no smoothed colour), and presses at the scaled holes score.
+# On X11 the game is given the factor (QT_SCALE_FACTOR); on KWin's Wayland the output is set to it,
+# as Plasma's display settings do, and the game learns it from KWin.
 
 SCALES=(1 1.25 1.5 2)
+# At 1.5 KWin fits the game's window, 619 wide, into 928.5 device pixels: it leaves out one column
+# of the game's picture near its middle, which no drawing of the game's can prevent.
+KWIN_SCALES=(1 1.25 2)
 
 _scaled_field() { "$PROBE" -s "$XD_SCALE" field "$SCREEN" "$XD_TMP/scaled-field.png" >/dev/null 2>&1; }
 
@@ -10,8 +15,9 @@ _scaled_field() { "$PROBE" -s "$XD_SCALE" field "$SCREEN" "$XD_TMP/scaled-field.
 scale_once() {
     local report
     XD_SCALE=$1
+    [[ $XD_COMPOSITOR != kwin ]] || xd_kwin_output_scale "$1"
     launch_game "$XD_TMP/cwd"
-    xd_log "scale $1: window $(x_size "$WIN")"
+    [[ $XD_SERVER == wayland ]] || xd_log "scale $1: window $(x_size "$WIN")"
     if ! xd_until_quiet "$XD_TIMEOUT" _scaled_field; then
         "$PROBE" save "$SCREEN" "$XD_TMP/scale-$1.png" 2>/dev/null
         local unscaled
@@ -37,10 +43,30 @@ scale_once() {
     exit_game
 }
 
+# KWin draws a client at a fractional scale only where the client speaks wp_fractional_scale_v1
+# (Qt 6.5 and later); an older one is given the next whole scale and its picture is shrunk, which
+# cannot be sharp. kscreen-doctor sets the scale.
+_kwin_fractional_scales() {
+    if ! xd_qt_since 6 5; then
+        xd_log "SKIP: Qt $XD_QT_VERSION draws no fractional scale on Wayland (wp_fractional_scale_v1 came with Qt 6.5): KWin would shrink a picture drawn at scale 2"
+        exit "$XD_SKIPPED"
+    fi
+    if ! xd_wayland_offers wp_fractional_scale_manager_v1; then
+        xd_log "SKIP: this KWin offers no fractional scales (wp_fractional_scale_manager_v1)"
+        exit "$XD_SKIPPED"
+    fi
+    xd_need kscreen-doctor libkscreen-bin
+}
+
 scale() {
     local factor reference=$XD_TMP/field-at-1.png failed=()
     mkdir "$XD_TMP/cwd"
-    for factor in "${SCALES[@]}"; do
+    local factors=("${SCALES[@]}")
+    if [[ $XD_COMPOSITOR == kwin ]]; then
+        _kwin_fractional_scales
+        factors=("${KWIN_SCALES[@]}")
+    fi
+    for factor in "${factors[@]}"; do
         scale_once "$factor" "$reference" || failed+=("$factor")
     done
     ((${#failed[@]} == 0)) || xd_die "the field is not painted pixel for pixel at scale ${failed[*]}"

@@ -540,7 +540,7 @@ _xd_kwin_decoration() {
 _xd_kwin_title() {
     local rows
     rows=$("$PROBE" band "$SCREEN" $((FRAME_X + FRAME_W / 4)) "$FRAME_Y" 2>/dev/null) || return 1
-    ((rows >= 20 && rows <= 60)) || return 1 # not drawn yet
+    ((rows >= 20 && rows <= $(xd_px 60))) || return 1 # not drawn yet (KWin scales it on Wayland)
     XD_TITLE_H=$rows
     if [[ $XD_SERVER == wayland ]]; then DECORATION_H=$XD_TITLE_H; fi
 }
@@ -582,32 +582,54 @@ xd_start_kwin_wayland() {
     xd_log "KWin (Wayland) runs, pid $COMPOSITOR_PID, output window $SCREEN, socket $XD_WAYLAND_SOCKET, session bus pid $BUS_PID"
 }
 
+# xd_qt_since MAJOR MINOR: whether the Qt libraries that the game runs with (the probe's) are of
+# that version or later.
+xd_qt_since() {
+    local major minor
+    XD_QT_VERSION=$("$PROBE" qt-version) || xd_die "the screen probe cannot tell Qt's version"
+    IFS=. read -r major minor _ <<<"$XD_QT_VERSION"
+    ((major > $1 || (major == $1 && minor >= $2)))
+}
+
+# xd_wayland_offers GLOBAL: whether the running compositor offers that interface.
+xd_wayland_offers() {
+    local globals
+    xd_need wayland-info wayland-utils
+    globals=$(env WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET" XDG_RUNTIME_DIR="$XD_TMP/runtime" wayland-info 2>&1) ||
+        xd_die "wayland-info failed: $globals"
+    [[ $globals == *"'$1'"* ]]
+}
+
 # XD_MODAL_KEPT=yes: the compositor keeps the game's modal dialog over the game itself. Qt from 6.8
 # on tells a compositor that offers xdg_wm_dialog_v1 (KWin 6, Mutter 46 and later) which of its
 # windows are modal dialogs; such a compositor activates the dialog where the blocked window is
 # clicked, and the game is never activated while the dialog shows.
-_xd_modal_kept() { # RUNTIME_DIRECTORY
-    local qt major minor globals
+_xd_modal_kept() {
     XD_MODAL_KEPT=no
-    qt=$("$PROBE" qt-version) || xd_die "the screen probe cannot tell Qt's version"
-    IFS=. read -r major minor _ <<<"$qt"
-    ((major > 6 || (major == 6 && minor >= 8))) || return 0
-    xd_need wayland-info wayland-utils
-    globals=$(env WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET" XDG_RUNTIME_DIR="$1" wayland-info 2>&1) ||
-        xd_die "wayland-info failed: $globals"
-    [[ $globals == *"'xdg_wm_dialog_v1'"* ]] || return 0
+    xd_qt_since 6 8 && xd_wayland_offers xdg_wm_dialog_v1 || return 0
     XD_MODAL_KEPT=yes
-    xd_log "the compositor offers xdg_wm_dialog_v1, which Qt $qt speaks: it keeps modal dialogs over their windows"
+    xd_log "the compositor offers xdg_wm_dialog_v1, which Qt $XD_QT_VERSION speaks: it keeps modal dialogs over their windows"
+}
+
+# KWin's output at SCALE, as Plasma's display settings set it: through kscreen-doctor, which
+# speaks KWin's output-management protocol and ends once KWin applied the change. Games started
+# from then on are drawn at that scale; with Qt 6.5 and later, which speak
+# wp_fractional_scale_v1, at a fractional scale too, in as many device pixels.
+xd_kwin_output_scale() { # SCALE
+    local out
+    out=$(env "${xd_kde_env[@]}" WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET" XDG_RUNTIME_DIR="$XD_TMP/runtime" \
+        QT_QPA_PLATFORM=wayland kscreen-doctor "output.1.scale.$1" 2>&1) ||
+        xd_die "kscreen-doctor did not set KWin's output to scale $1: $out"
 }
 
 # The compositor's output window takes the keys, and the game is started as its client.
 _xd_wayland_client() { # RUNTIME_DIRECTORY
-    _xd_modal_kept "$1"
+    _xd_modal_kept
     # XTest's keys go to the window with the X focus: the compositor's (Mutter's kit's).
     xdotool windowfocus "${XD_FOCUS_WINDOW:-$SCREEN}"
     xd_game_env=(QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$XD_WAYLAND_SOCKET"
         XDG_RUNTIME_DIR="$1" QT_WAYLAND_DECORATION=bradient QT_QPA_PLATFORMTHEME=
-        QT_SCALE_FACTOR="$XD_SCALE" SDL_AUDIODRIVER=dummy)
+        SDL_AUDIODRIVER=dummy)
     # Under the leak checker: Qt's EGL set-up loads Mesa's driver and unloads it again, and what
     # it leaves behind would be blamed on an unknown module, past every suppression, unless the
     # allocations' stacks are unwound in full.
@@ -649,8 +671,7 @@ xd_start_server() {
     elif [[ $XD_WM == xfwm4 ]]; then
         _xd_xfwm4_decoration
     fi
-    xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR="$XD_SCALE"
-        SDL_AUDIODRIVER=dummy)
+    xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= SDL_AUDIODRIVER=dummy)
     xd_start_xvfb "$xvfb_size"
     case $1 in
     x11)
@@ -682,7 +703,7 @@ xd_stop() {
 }
 
 # The environment a desktop session would give the game, minus sound hardware.
-xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= QT_SCALE_FACTOR=1 SDL_AUDIODRIVER=dummy)
+xd_game_env=(QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= SDL_AUDIODRIVER=dummy)
 
 # xd_window PID TITLE: prints the id of the visible X window of PID with that title.
 xd_window() {

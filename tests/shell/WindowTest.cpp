@@ -614,6 +614,39 @@ INSTANTIATE_TEST_SUITE_P(
         return Name;
     });
 
+struct ExpectedPlatformCase {
+    const char* Name;
+    const char* QtQpaPlatform;
+    const char* XdgSessionType;
+    bool Wayland;
+};
+
+void PrintTo(const ExpectedPlatformCase& Row, std::ostream* Out) {
+    *Out << "QT_QPA_PLATFORM=" << Row.QtQpaPlatform << " XDG_SESSION_TYPE=" << Row.XdgSessionType;
+}
+
+class ExpectedPlatformTest : public testing::TestWithParam<ExpectedPlatformCase> {};
+
+// Qt's own choice, told before it is made: QT_QPA_PLATFORM's first plugin, else the session's.
+TEST_P(ExpectedPlatformTest, WaylandIsExpectedAsQtWillChooseIt) {
+    EXPECT_EQ(WaylandExpected(GetParam().QtQpaPlatform, GetParam().XdgSessionType),
+              GetParam().Wayland);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachSetting, ExpectedPlatformTest,
+    testing::Values(ExpectedPlatformCase{"WaylandSession", "", "wayland", true},
+                    ExpectedPlatformCase{"X11Session", "", "x11", false},
+                    ExpectedPlatformCase{"NothingSaid", "", "", false},
+                    ExpectedPlatformCase{"XcbAskedInAWaylandSession", "xcb", "wayland", false},
+                    ExpectedPlatformCase{"WaylandAskedInAnX11Session", "wayland", "x11", true},
+                    ExpectedPlatformCase{"WaylandEglFirstOfTwo", "wayland-egl;xcb", "", true},
+                    ExpectedPlatformCase{"XcbFirstOfTwo", "xcb;wayland", "wayland", false},
+                    ExpectedPlatformCase{"Offscreen", "offscreen", "wayland", false}),
+    [](const testing::TestParamInfo<ExpectedPlatformCase>& Info) {
+        return std::string(Info.param.Name);
+    });
+
 // --- A pulled-down menu holds the round ---
 
 // Moves the pointer to Point of Widget through the window system, which tells Qt where it is, as
