@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Asks the window manager to maximize a window (or to show it full screen), as a pager or a key
-// binding does: a _NET_WM_STATE client message to the root window that adds the states. With
+// Asks the window manager to maximize a window (or to show it full screen, or to keep it above the
+// others), as a pager or a key binding does: a _NET_WM_STATE client message to the root window
+// that adds the states. With
 // --set the states go straight into the window's _NET_WM_STATE, beside those it has, as a window
 // manager writes them when it grants the request; the program then sees the new state whatever
 // the window manager would have decided.
 //
-//   pokkel_wmmaximize [--fullscreen] [--set] WINDOW
+//   pokkel_wmmaximize [--fullscreen | --above] [--set] WINDOW
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,13 +24,15 @@ xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: pokkel_wmmaximize [--fullscreen] [--set] WINDOW\n");
+    std::fprintf(stderr, "usage: pokkel_wmmaximize [--fullscreen | --above] [--set] WINDOW\n");
     return 2;
 }
 
+// Source: 1 an application, 2 a pager.
 void AskWindowManager(xcb_connection_t* Connection, xcb_window_t Root, xcb_window_t Window,
-                      xcb_atom_t NetWmState, const std::vector<xcb_atom_t>& States) {
-    constexpr uint32_t Add = 1, FromApplication = 1;
+                      xcb_atom_t NetWmState, const std::vector<xcb_atom_t>& States,
+                      uint32_t Source) {
+    constexpr uint32_t Add = 1;
     xcb_client_message_event_t Message{};
     Message.response_type = XCB_CLIENT_MESSAGE;
     Message.format = 32;
@@ -38,7 +41,7 @@ void AskWindowManager(xcb_connection_t* Connection, xcb_window_t Root, xcb_windo
     Message.data.data32[0] = Add;
     Message.data.data32[1] = States[0];
     Message.data.data32[2] = States.size() > 1 ? States[1] : 0;
-    Message.data.data32[3] = FromApplication;
+    Message.data.data32[3] = Source;
     xcb_send_event(Connection, 0, Root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&Message));
@@ -61,11 +64,13 @@ void SetStates(xcb_connection_t* Connection, xcb_window_t Window, xcb_atom_t Net
 } // namespace
 
 int main(int argc, char** argv) {
-    bool FullScreen = false, Set = false;
+    bool FullScreen = false, Above = false, Set = false;
     int Arg = 1;
     for (; Arg < argc && argv[Arg][0] == '-'; ++Arg) {
         if (!std::strcmp(argv[Arg], "--fullscreen"))
             FullScreen = true;
+        else if (!std::strcmp(argv[Arg], "--above"))
+            Above = true;
         else if (!std::strcmp(argv[Arg], "--set"))
             Set = true;
         else
@@ -73,7 +78,7 @@ int main(int argc, char** argv) {
     }
     char* End = nullptr;
     const unsigned long Window = Arg + 1 == argc ? std::strtoul(argv[Arg], &End, 0) : 0;
-    if (!Window || !End || *End)
+    if (!Window || !End || *End || (FullScreen && Above))
         return Usage();
     int ScreenNumber = 0;
     xcb_connection_t* Connection = xcb_connect(nullptr, &ScreenNumber);
@@ -89,14 +94,23 @@ int main(int argc, char** argv) {
     std::vector<xcb_atom_t> States;
     if (FullScreen) {
         States = {Atom(Connection, "_NET_WM_STATE_FULLSCREEN")};
+    } else if (Above) {
+        States = {Atom(Connection, "_NET_WM_STATE_ABOVE")};
     } else {
         States = {Atom(Connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
                   Atom(Connection, "_NET_WM_STATE_MAXIMIZED_HORZ")};
     }
     if (Set)
         SetStates(Connection, xcb_window_t(Window), NetWmState, States);
-    else
-        AskWindowManager(Connection, Screens.data->root, xcb_window_t(Window), NetWmState, States);
+    else {
+        AskWindowManager(Connection, Screens.data->root, xcb_window_t(Window), NetWmState, States,
+                         1);
+        // To keep a window above, openbox heeds the application and xfwm4 only a pager; adding
+        // a state twice leaves it once.
+        if (Above)
+            AskWindowManager(Connection, Screens.data->root, xcb_window_t(Window), NetWmState,
+                             States, 2);
+    }
     const int Failed = xcb_flush(Connection) <= 0;
     xcb_disconnect(Connection);
     return Failed;

@@ -2,7 +2,8 @@
 # The dialog-front scenario of run-e2e: while the modal version dialog shows, the game answers
 # nothing, so whatever brings the game forward (a click on it; where the focus follows the
 # pointer, the pointer moved onto it; where a title bar is drawn, its maximize button, after the
-# dialog was asked to maximize and go full screen) must bring the dialog back over it with the
+# dialog was asked to maximize and go full screen; on X11 also with the game kept above the
+# others) must bring the dialog back over it with the
 # keyboard focus: Enter then closes the dialog, and the game answers its button again. Under
 # sway the dialog is also made full screen with Super+F, which it refuses. Where the compositor
 # keeps the modal dialog over the game itself (XD_MODAL_KEPT), the game must never be activated
@@ -104,6 +105,28 @@ title_bar_double_click_front() {
     game_answers "a double click on the game's title bar"
 }
 
+# On X11, the game kept above the other windows, as a window manager's window menu or a pager
+# asks for it: the version dialog still opens over the game, and comes back over it with the
+# focus after a click on the game.
+_kept_above() {
+    [[ $(xprop -id "$WIN" _NET_WM_STATE) == *_NET_WM_STATE_ABOVE* ]] && return 0
+    # Asked again while not granted: openbox at times lets a request pass unheeded.
+    "$WMMAXIMIZE" --above "$WIN" || xd_die "the request to keep the game above could not be sent"
+    return 1
+}
+kept_above_front() {
+    xd_until "$XD_TIMEOUT" "the window manager to keep the game above the others" _kept_above
+    open_dialog
+    dialog_settled "after it opened over the game kept above"
+    _free_point "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
+        "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
+        xd_die "the version dialog covers every point tried of the game"
+    xd_click "$AT_X" "$AT_Y"
+    xd_park_pointer
+    dialog_in_front "a click on the game kept above"
+    game_answers "a click on the game kept above"
+}
+
 dialog_front() {
     mkdir "$XD_TMP/cwd"
     start_game "$XD_TMP/cwd"
@@ -133,6 +156,8 @@ dialog_front() {
     xd_park_pointer
     dialog_in_front "a click on the game"
     game_answers "a click on the game"
+
+    [[ $XD_SERVER != x11 ]] || kept_above_front
 
     if [[ $XD_COMPOSITOR == sway ]]; then
         open_dialog
