@@ -5,9 +5,10 @@
 # as Plasma's display settings do, and the game learns it from KWin.
 
 SCALES=(1 1.25 1.5 2)
-# At 1.5 KWin fits the game's window, 619 wide, into 928.5 device pixels: it leaves out one column
-# of the game's picture near its middle, which no drawing of the game's can prevent.
-KWIN_SCALES=(1 1.25 2)
+# At a fractional scale KWin fits the game's window, 619 wide, into a width that is no whole
+# number of device pixels (773.75 at 1.25, 928.5 at 1.5) and shifts some columns of the game's
+# picture, each release its own way, which no drawing of the game's can prevent.
+KWIN_SCALES=(1 2)
 
 _scaled_field() { "$PROBE" -s "$XD_SCALE" field "$SCREEN" "$XD_TMP/scaled-field.png" >/dev/null 2>&1; }
 

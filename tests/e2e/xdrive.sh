@@ -601,11 +601,13 @@ xd_wayland_offers() {
 }
 
 # XD_MODAL_KEPT=yes: the compositor keeps the game's modal dialog over the game itself. Qt from 6.8
-# on tells a compositor that offers xdg_wm_dialog_v1 (KWin 6, Mutter 46 and later) which of its
-# windows are modal dialogs; such a compositor activates the dialog where the blocked window is
-# clicked, and the game is never activated while the dialog shows.
+# on tells a compositor that offers xdg_wm_dialog_v1 which of its windows are modal dialogs. KWin
+# (6 and later) and Mutter (46 and later) then activate the dialog where the blocked window is
+# clicked, and the game is never activated while the dialog shows; labwc marks the dialog but
+# still activates the window clicked.
 _xd_modal_kept() {
     XD_MODAL_KEPT=no
+    [[ $XD_COMPOSITOR == kwin || $XD_COMPOSITOR == mutter ]] || return 0
     xd_qt_since 6 8 && xd_wayland_offers xdg_wm_dialog_v1 || return 0
     XD_MODAL_KEPT=yes
     xd_log "the compositor offers xdg_wm_dialog_v1, which Qt $XD_QT_VERSION speaks: it keeps modal dialogs over their windows"
