@@ -44,19 +44,12 @@ scale_once() {
     exit_game
 }
 
-# KWin draws a client at a fractional scale only where the client speaks wp_fractional_scale_v1
-# (Qt 6.5 and later); an older one is given the next whole scale and its picture is shrunk, which
-# cannot be sharp. kscreen-doctor sets the scale.
-_kwin_fractional_scales() {
-    if ! xd_qt_since 6 5; then
-        xd_log "SKIP: Qt $XD_QT_VERSION draws no fractional scale on Wayland (wp_fractional_scale_v1 came with Qt 6.5): KWin would shrink a picture drawn at scale 2"
-        exit "$XD_SKIPPED"
-    fi
-    if ! xd_wayland_offers wp_fractional_scale_manager_v1; then
-        xd_log "SKIP: this KWin offers no fractional scales (wp_fractional_scale_manager_v1)"
-        exit "$XD_SKIPPED"
-    fi
-    xd_need kscreen-doctor libkscreen-bin
+# kscreen-doctor sets KWin's output scale; Debian has it from Debian 13 on.
+_kwin_scale_tool() {
+    command -v kscreen-doctor >/dev/null && return 0
+    xd_log "SKIP: kscreen-doctor, which sets KWin's output scale, is not installed; it comes with" \
+        "the Debian package libkscreen-bin (Debian 13 and later), which tools/install-deps test installs"
+    exit "$XD_SKIPPED"
 }
 
 scale() {
@@ -64,7 +57,7 @@ scale() {
     mkdir "$XD_TMP/cwd"
     local factors=("${SCALES[@]}")
     if [[ $XD_COMPOSITOR == kwin ]]; then
-        _kwin_fractional_scales
+        _kwin_scale_tool
         factors=("${KWIN_SCALES[@]}")
     fi
     for factor in "${factors[@]}"; do
