@@ -38,7 +38,6 @@ XD_SCREEN_SIZE=${XD_SCREEN_SIZE:-1024x768}
 XD_SERVER=bare XD_COMPOSITOR= XD_WM= # XD_WM: the X11 window manager (openbox, kwin or xfwm4)
 XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
 XD_SCALE=1
-XD_KWIN_SCALE=${XD_KWIN_SCALE:-1} # KWin's own scale of its output on Wayland, to try by hand
 XD_SKIPPED=77
 XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID= DEVKIT_PID= DEVKIT_START= PIPEWIRE_PID= WIREPLUMBER_PID=
 XD_FOCUS_WINDOW=
@@ -573,7 +572,7 @@ xd_start_kwin_wayland() {
     _xd_kde_home
     env -u WAYLAND_DISPLAY "${xd_kde_env[@]}" XDG_RUNTIME_DIR="$runtime" KWIN_COMPOSE=Q \
         "$kwin" --x11-display "$DISPLAY" --socket "$XD_WAYLAND_SOCKET" \
-        --width "${XD_SCREEN_SIZE%x*}" --height "${XD_SCREEN_SIZE#*x}" --scale "$XD_KWIN_SCALE" \
+        --width "${XD_SCREEN_SIZE%x*}" --height "${XD_SCREEN_SIZE#*x}" \
         >"$XD_TMP/kwin.log" 2>&1 &
     COMPOSITOR_PID=$!
     xd_until "$XD_TIMEOUT" "KWin's socket" test -S "$runtime/$XD_WAYLAND_SOCKET"
