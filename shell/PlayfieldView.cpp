@@ -24,8 +24,7 @@ PlayfieldView::DeviceSpan PlayfieldView::DevicePixels(qreal Ratio) const {
 }
 
 QSize PlayfieldView::DeviceSize(qreal Ratio) const {
-    const DeviceSpan Span = DevicePixels(Ratio);
-    return QSize(Span.End.x() - Span.First.x(), Span.End.y() - Span.First.y());
+    return DevicePixels(Ratio).Size();
 }
 
 QPoint PlayfieldView::PixelAt(QPointF Position) const {
@@ -62,7 +61,8 @@ void PlayfieldView::paintEvent(QPaintEvent* Event) {
     QPainter Painter(this);
     const Surface& Image = Field.Shown();
     const qreal Ratio = devicePixelRatioF();
-    const QSize Device = DeviceSize(Ratio);
+    const DeviceSpan Span = DevicePixels(Ratio);
+    const QSize Device = Span.Size();
     if (Device == size()) {
         const QImage Pixels = Image.View();
         Painter.drawImage(Event->rect().topLeft(), Pixels, Event->rect());
@@ -74,7 +74,6 @@ void PlayfieldView::paintEvent(QPaintEvent* Event) {
     // the ratio (620 x ratio not whole) they can stop one device pixel short of the rectangle's
     // last field column or row: the spare one ShowChanged adds, which did not change. So every
     // changed field pixel is stretched before Qt shows it, wherever Qt rounds its clip to.
-    const DeviceSpan Span = DevicePixels(Ratio);
     const QPointF Origin = Span.Origin;
     const QRect Logical = Event->rect();
     const auto From = [Ratio](qreal Start, int Edge, int First) {

@@ -39,6 +39,7 @@ private:
     struct DeviceSpan {
         QPointF Origin;
         QPoint First, End;
+        QSize Size() const { return QSize(End.x() - First.x(), End.y() - First.y()); }
     };
     DeviceSpan DevicePixels(qreal Ratio) const;
 
