@@ -76,7 +76,9 @@ suite_ctest_result() { # FAILURES CONSOLE BUILD_DIR CTEST_STATUS
 }
 
 # The reasons the tests that CONSOLE shows skipped give, a line each, cut to WIDTH. They are read
-# from BUILD_DIR's LastTest.log, which a ctest that ran no test leaves as the run before left it.
+# from BUILD_DIR's LastTest.log, which a ctest that ran no test leaves as the run before left it,
+# and where ctest calls a skipped test passed: its output's "SKIP: " line (the end-to-end driver's),
+# else the line after GoogleTest's ": Skipped", else its last line.
 suite_skipped() { # CONSOLE BUILD_DIR WIDTH
     local lastlog=$2/Testing/Temporary/LastTest.log
     [[ -f $lastlog ]] || return 0
@@ -87,10 +89,20 @@ suite_skipped() { # CONSOLE BUILD_DIR WIDTH
             }
             next
         }
-        /^[0-9]+\/[0-9]+ Testing: / { name = $3 }
-        /: Skipped$/ && (name in skipped) {
-            getline; line = "   skipped " name ": " $0
+        /^[0-9]+\/[0-9]+ Testing: / { name = $3; output = 0; next }
+        /^Output:$/ && (name in skipped) { getline; output = 1; said = gtest = last = ""; after = 0; next }
+        output && /^<end of output>$/ {
+            output = 0
+            reason = said != "" ? said : gtest != "" ? gtest : last
+            line = "   skipped " name ": " reason
             if (length(line) > width) { line = substr(line, 1, width - 3); sub(/[\200-\377]+$/, "", line); line = line "..." }
             print line
+            next
+        }
+        output {
+            if (after && gtest == "") gtest = $0
+            after = $0 ~ /: Skipped$/
+            if (said == "" && match($0, /(^|\] )SKIP: /)) said = substr($0, RSTART + RLENGTH)
+            if ($0 != "") last = $0
         }' "$1" "$lastlog"
 }
