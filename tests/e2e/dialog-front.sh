@@ -105,6 +105,20 @@ title_bar_double_click_front() {
     game_answers "a double click on the game's title bar"
 }
 
+# A click on the game, on its button or else on the field, while the dialog shows.
+click_on_game_front() { # WHAT
+    open_dialog
+    dialog_settled "after it opened"
+    _free_point "$((FIELD_X + $(xd_px 588))) $((FIELD_Y - $(xd_px 16)))" \
+        "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
+        "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
+        xd_die "the version dialog covers every point tried of the game"
+    xd_click "$AT_X" "$AT_Y"
+    xd_park_pointer
+    dialog_in_front "$1"
+    game_answers "$1"
+}
+
 # On X11, the game kept above the other windows, as a window manager's window menu or a pager
 # asks for it: the version dialog still opens over the game, and comes back over it with the
 # focus after a click on the game.
@@ -116,15 +130,7 @@ _kept_above() {
 }
 kept_above_front() {
     xd_until "$XD_TIMEOUT" "the window manager to keep the game above the others" _kept_above
-    open_dialog
-    dialog_settled "after it opened over the game kept above"
-    _free_point "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
-        "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
-        xd_die "the version dialog covers every point tried of the game"
-    xd_click "$AT_X" "$AT_Y"
-    xd_park_pointer
-    dialog_in_front "a click on the game kept above"
-    game_answers "a click on the game kept above"
+    click_on_game_front "a click on the game kept above"
 }
 
 dialog_front() {
@@ -145,18 +151,7 @@ dialog_front() {
         game_answers "the pointer moved onto the game"
     fi
 
-    # A click on the game, on its button or else on the field.
-    open_dialog
-    dialog_settled "after it opened"
-    _free_point "$((FIELD_X + $(xd_px 588))) $((FIELD_Y - $(xd_px 16)))" \
-        "$((FIELD_X + $(xd_px 20))) $((FIELD_Y + $(xd_px 380)))" \
-        "$((FIELD_X + $(xd_px 600))) $((FIELD_Y + $(xd_px 380)))" ||
-        xd_die "the version dialog covers every point tried of the game"
-    xd_click "$AT_X" "$AT_Y"
-    xd_park_pointer
-    dialog_in_front "a click on the game"
-    game_answers "a click on the game"
-
+    click_on_game_front "a click on the game"
     [[ $XD_SERVER != x11 ]] || kept_above_front
 
     if [[ $XD_COMPOSITOR == sway ]]; then
