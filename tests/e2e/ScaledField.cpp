@@ -8,7 +8,7 @@
 #include <cmath>
 
 ScaledFieldReport CompareScaledField(const QImage& Picture, QPoint Origin, double Scale,
-                                     const QImage& Reference) {
+                                     const QImage& Reference, int ShiftedColumns) {
     ScaledFieldReport Report;
     QSet<QRgb> Palette;
     for (int y = FieldFirstRow; y < FieldHeight; ++y)
@@ -34,16 +34,27 @@ ScaledFieldReport CompareScaledField(const QImage& Picture, QPoint Origin, doubl
             const auto Source = [Scale](int D, double Offset, int First, int Last) {
                 return std::clamp(int(std::floor((D + Offset) / Scale)), First, Last);
             };
-            const int xs[] = {Source(dx, 0.5, 0, FieldLastColumn),
-                              Source(dx, 0.0, 0, FieldLastColumn)};
             const int ys[] = {Source(dy, 0.5, FieldFirstRow, FieldHeight - 1),
                               Source(dy, 0.0, FieldFirstRow, FieldHeight - 1)};
-            ++Report.Compared;
             const auto At = [&](int X, int Y) { return Reference.pixel(X, Y) | 0xff000000u; };
-            Report.ExactNearest += seen == At(xs[0], ys[0]);
-            if (seen == At(xs[0], ys[0]) || seen == At(xs[1], ys[0]) || seen == At(xs[0], ys[1]) ||
-                seen == At(xs[1], ys[1]))
+            // What the field pixel of the device column Dx shows by either sampling.
+            const auto Shows = [&](int Dx) {
+                const int xs[] = {Source(Dx, 0.5, 0, FieldLastColumn),
+                                  Source(Dx, 0.0, 0, FieldLastColumn)};
+                return seen == At(xs[0], ys[0]) || seen == At(xs[1], ys[0]) ||
+                       seen == At(xs[0], ys[1]) || seen == At(xs[1], ys[1]);
+            };
+            ++Report.Compared;
+            Report.ExactNearest += seen == At(Source(dx, 0.5, 0, FieldLastColumn), ys[0]);
+            if (Shows(dx))
                 continue;
+            bool Shifted = false;
+            for (int k = 1; k <= ShiftedColumns && !Shifted; ++k)
+                Shifted = Shows(dx - k) || Shows(dx + k);
+            if (Shifted) {
+                ++Report.Shifted;
+                continue;
+            }
             ++Report.Mismatched;
             Report.Black += seen == qRgb(0, 0, 0);
             Report.Foreign += !Palette.contains(seen);

@@ -16,10 +16,13 @@ struct ScaledFieldReport {
     long Foreign = 0;      // of the mismatched pixels, colours found nowhere in the field
     long ExactNearest = 0; // pixels equal to the field scaled by nearest neighbour, sampled
                            // at pixel centres
+    long Shifted = 0;      // pixels that match only when taken from a neighbouring column
     QRect MismatchBounds;
 };
 
 // Picture: the screen; Origin: the field's device origin there; Reference: the field's
-// 620 x 400 pixels at scale 1.
+// 620 x 400 pixels at scale 1. ShiftedColumns: how many device columns a compositor may have
+// moved a column by, where it fits a window whose width is no whole number of device pixels
+// (the columns are then its, still no smoothed colour goes through); 0 elsewhere.
 ScaledFieldReport CompareScaledField(const QImage& Picture, QPoint Origin, double Scale,
-                                     const QImage& Reference);
+                                     const QImage& Reference, int ShiftedColumns);

@@ -26,9 +26,10 @@
 //                                  "LEFT TOP WIDTH HEIGHT" around every pixel that differs
 //                                  from the picture saved before, outside the given rectangle;
 //                                  status 1 when nothing changed, 2 when there is no picture
-//   scaled SCREEN X Y REFERENCE.png
+//   scaled SCREEN X Y REFERENCE.png [COLUMNS]
 //                                  whether the field at (X, Y) is the reference enlarged by
-//                                  SCALE pixel for pixel; prints what differs
+//                                  SCALE pixel for pixel, or with columns moved by at most
+//                                  COLUMNS device pixels; prints what differs
 //   cut SCREEN LEFT TOP WIDTH HEIGHT PICTURE.png
 //                                  saves that rectangle of the screen
 //   shows SCREEN PICTURE.png LEFT TOP
@@ -205,15 +206,15 @@ int ChangedArea(WId Window, const QString& Before, const QRect& Ignored) {
     return 0;
 }
 
-int Scaled(WId Window, int X, int Y, double Scale, const QString& Reference) {
+int Scaled(WId Window, int X, int Y, double Scale, const QString& Reference, int ShiftedColumns) {
     const QImage Ref = LoadReference(Reference);
     const auto Picture = Grab(Window);
     if (Ref.isNull() || !Picture)
         return 1;
-    const ScaledFieldReport R = CompareScaledField(*Picture, {X, Y}, Scale, Ref);
+    const ScaledFieldReport R = CompareScaledField(*Picture, {X, Y}, Scale, Ref, ShiftedColumns);
     std::printf("compared %ld, mismatched %ld (black %ld, colours not in the field %ld), "
-                "equal to nearest-neighbour sampling %ld\n",
-                R.Compared, R.Mismatched, R.Black, R.Foreign, R.ExactNearest);
+                "equal to nearest-neighbour sampling %ld, a column off %ld\n",
+                R.Compared, R.Mismatched, R.Black, R.Foreign, R.ExactNearest, R.Shifted);
     if (R.Mismatched > 0) {
         const QRect& B = R.MismatchBounds;
         std::printf("mismatches within device pixels (%d, %d)-(%d, %d) of the field\n", B.left(),
@@ -250,26 +251,27 @@ int PrintHoles() {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: pokkel_screenprobe [-s SCALE] field SCREEN REFERENCE.png\n"
-                         "       pokkel_screenprobe [-s SCALE] locate SCREEN REFERENCE.png\n"
-                         "       pokkel_screenprobe [-s SCALE] look SCREEN X Y REFERENCE.png "
-                         "[PICTURE.png]\n"
-                         "       pokkel_screenprobe [-s SCALE] serve SCREEN X Y REFERENCE.png\n"
-                         "       pokkel_screenprobe [-s SCALE] frame SCREEN X Y\n"
-                         "       pokkel_screenprobe menubar SCREEN LEFT TOP RIGHT BOTTOM\n"
-                         "       pokkel_screenprobe light SCREEN X Y\n"
-                         "       pokkel_screenprobe frames SCREEN WIDTH HEIGHT\n"
-                         "       pokkel_screenprobe band SCREEN X Y\n"
-                         "       pokkel_screenprobe changed SCREEN BEFORE.png LEFT TOP WIDTH "
-                         "HEIGHT\n"
-                         "       pokkel_screenprobe -s SCALE scaled SCREEN X Y REFERENCE.png\n"
-                         "       pokkel_screenprobe cut SCREEN LEFT TOP WIDTH HEIGHT "
-                         "PICTURE.png\n"
-                         "       pokkel_screenprobe shows SCREEN PICTURE.png LEFT TOP\n"
-                         "       pokkel_screenprobe save SCREEN PICTURE.png\n"
-                         "       pokkel_screenprobe holes\n"
-                         "       pokkel_screenprobe client-areas\n"
-                         "       pokkel_screenprobe qt-version\n");
+    std::fprintf(stderr,
+                 "usage: pokkel_screenprobe [-s SCALE] field SCREEN REFERENCE.png\n"
+                 "       pokkel_screenprobe [-s SCALE] locate SCREEN REFERENCE.png\n"
+                 "       pokkel_screenprobe [-s SCALE] look SCREEN X Y REFERENCE.png "
+                 "[PICTURE.png]\n"
+                 "       pokkel_screenprobe [-s SCALE] serve SCREEN X Y REFERENCE.png\n"
+                 "       pokkel_screenprobe [-s SCALE] frame SCREEN X Y\n"
+                 "       pokkel_screenprobe menubar SCREEN LEFT TOP RIGHT BOTTOM\n"
+                 "       pokkel_screenprobe light SCREEN X Y\n"
+                 "       pokkel_screenprobe frames SCREEN WIDTH HEIGHT\n"
+                 "       pokkel_screenprobe band SCREEN X Y\n"
+                 "       pokkel_screenprobe changed SCREEN BEFORE.png LEFT TOP WIDTH "
+                 "HEIGHT\n"
+                 "       pokkel_screenprobe -s SCALE scaled SCREEN X Y REFERENCE.png [COLUMNS]\n"
+                 "       pokkel_screenprobe cut SCREEN LEFT TOP WIDTH HEIGHT "
+                 "PICTURE.png\n"
+                 "       pokkel_screenprobe shows SCREEN PICTURE.png LEFT TOP\n"
+                 "       pokkel_screenprobe save SCREEN PICTURE.png\n"
+                 "       pokkel_screenprobe holes\n"
+                 "       pokkel_screenprobe client-areas\n"
+                 "       pokkel_screenprobe qt-version\n");
     return 2;
 }
 
@@ -326,8 +328,8 @@ int main(int argc, char** argv) {
         return Band(Window, N(2), N(3));
     if (Command == "changed" && Count == 7)
         return ChangedArea(Window, Args[2], QRect(N(3), N(4), N(5), N(6)));
-    if (Command == "scaled" && Count == 5)
-        return Scaled(Window, N(2), N(3), Scale, Args[4]);
+    if (Command == "scaled" && (Count == 5 || Count == 6))
+        return Scaled(Window, N(2), N(3), Scale, Args[4], Count == 6 ? N(5) : 0);
     if (Command == "cut" && Count == 7)
         return Cut(Window, QRect(N(2), N(3), N(4), N(5)), Args[6]);
     if (Command == "shows" && Count == 5)

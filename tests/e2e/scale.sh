@@ -5,10 +5,14 @@
 # as Plasma's display settings do, and the game learns it from KWin.
 
 SCALES=(1 1.25 1.5 2)
+
 # At a fractional scale KWin fits the game's window, 619 wide, into a width that is no whole
-# number of device pixels (773.75 at 1.25, 928.5 at 1.5) and shifts some columns of the game's
-# picture, each release its own way, which no drawing of the game's can prevent.
-KWIN_SCALES=(1 2)
+# number of device pixels (773.75 at 1.25, 928.5 at 1.5), and may take some of the game's
+# columns from the next device column, each release its own way: no drawing of the game's can
+# prevent that. There a field pixel may be one device column off; no other difference goes.
+_shifted_columns() { # FACTOR
+    if [[ $XD_COMPOSITOR == kwin && $1 == *.* ]]; then echo 1; else echo 0; fi
+}
 
 _scaled_field() { "$PROBE" -s "$XD_SCALE" field "$SCREEN" "$XD_TMP/scaled-field.png" >/dev/null 2>&1; }
 
@@ -31,7 +35,7 @@ scale_once() {
     xd_field
     xd_focus "$WIN"
     [[ $1 == 1 ]] && cp "$REF" "$2"
-    if ! report=$("$PROBE" -s "$1" scaled "$SCREEN" "$FIELD_X" "$FIELD_Y" "$2" 2>/dev/null); then
+    if ! report=$("$PROBE" -s "$1" scaled "$SCREEN" "$FIELD_X" "$FIELD_Y" "$2" "$(_shifted_columns "$1")" 2>/dev/null); then
         "$PROBE" save "$SCREEN" "$XD_TMP/scale-$1.png" 2>/dev/null
         xd_log "scale $1: the field is NOT its picture enlarged (scale-$1.png): $report"
         stop_game
@@ -56,10 +60,7 @@ scale() {
     local factor reference=$XD_TMP/field-at-1.png failed=()
     mkdir "$XD_TMP/cwd"
     local factors=("${SCALES[@]}")
-    if [[ $XD_COMPOSITOR == kwin ]]; then
-        _kwin_scale_tool
-        factors=("${KWIN_SCALES[@]}")
-    fi
+    [[ $XD_COMPOSITOR != kwin ]] || _kwin_scale_tool
     for factor in "${factors[@]}"; do
         scale_once "$factor" "$reference" || failed+=("$factor")
     done
