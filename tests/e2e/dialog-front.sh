@@ -2,8 +2,8 @@
 # The dialog-front scenario of run-e2e: while the modal version dialog shows, the game answers
 # nothing, so whatever brings the game forward (a click on it; where the focus follows the
 # pointer, the pointer moved onto it; where a title bar is drawn, its maximize button, after the
-# dialog was asked to maximize and go full screen; on X11 also with the game kept above the
-# others) must bring the dialog back over it with the
+# dialog was asked to maximize and go full screen; on X11 and KWin also with the game kept above
+# the others) must bring the dialog back over it with the
 # keyboard focus: Enter then closes the dialog, and the game answers its button again. Under
 # sway the dialog is also made full screen with Super+F, which it refuses. Where the compositor
 # keeps the modal dialog over the game itself (XD_MODAL_KEPT), the game must never be activated
@@ -120,7 +120,7 @@ click_on_game_front() { # WHAT
 }
 
 # On X11, the game kept above the other windows, as a window manager's window menu or a pager
-# asks for it: the version dialog still opens over the game, and comes back over it with the
+# asks for it (openbox, xfwm4): the version dialog still opens over the game, and comes back over it with the
 # focus after a click on the game.
 _kept_above() {
     [[ $(xprop -id "$WIN" _NET_WM_STATE) == *_NET_WM_STATE_ABOVE* ]] && return 0
@@ -131,6 +131,20 @@ _kept_above() {
 kept_above_front() {
     xd_until "$XD_TIMEOUT" "the window manager to keep the game above the others" _kept_above
     click_on_game_front "a click on the game kept above"
+}
+
+# On KWin, on X11 and Wayland alike, the game kept above through KWin's window menu (More
+# Actions › Keep Above Others), between rounds as the menu needs a still screen.
+kwin_kept_above_front() {
+    xd_until "$XD_TIMEOUT" "a look at the field" xd_look
+    if [[ $MODE != over ]]; then
+        xd_click_start # 終了
+        xd_until "$XD_TIMEOUT" "GAME OVER after Stop" _round_over
+    fi
+    kwin_window_menu m a
+    kwin_window "$MAIN_TITLE"
+    [[ $KWIN_ABOVE == true ]] || xd_die "the window menu's Keep Above Others did not keep the game above"
+    click_on_game_front "a click on the game kept above by KWin's window menu"
 }
 
 dialog_front() {
@@ -152,7 +166,11 @@ dialog_front() {
     fi
 
     click_on_game_front "a click on the game"
-    [[ $XD_SERVER != x11 ]] || kept_above_front
+    if [[ $XD_COMPOSITOR == kwin || $XD_WM == kwin ]]; then
+        kwin_kept_above_front
+    elif [[ $XD_SERVER == x11 ]]; then
+        kept_above_front
+    fi
 
     if [[ $XD_COMPOSITOR == sway ]]; then
         open_dialog

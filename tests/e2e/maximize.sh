@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The maximize scenario of run-e2e: the fixed-size windows are asked to maximize in every way
-# the server offers, during a round, and the game must keep running at its size.
+# the server offers, during a round, and the game must keep running at its size. On KWin also
+# through its window rules and its window menu, between rounds.
 
 # The frame openbox puts around an X window: sets OB_X OB_Y OB_W OB_TITLE (the title bar's height).
 openbox_frame() {
@@ -162,6 +163,34 @@ kwin_maximize_tries() { # FRAME_LEFT FRAME_TOP FRAME_WIDTH WHAT CHECK...
     done < <(wm_maximize_keys)
 }
 
+# KWin: its window menu's More Actions › Fullscreen on the active window, the game between rounds;
+# the window is left at its size and not full screen in KWin's word, then CHECK WHAT. KWin 5 on
+# X11 offers no full screen to a window of fixed size (the entry is greyed out).
+kwin_menu_full_screen() { # CAPTION WHAT CHECK
+    kwin_window "$1"
+    if [[ $KWIN_FULLSCREENABLE != true ]]; then
+        xd_log "KWin offers no full screen for $2"
+        return 0
+    fi
+    kwin_window_menu m f
+    kwin_window "$1"
+    [[ $KWIN_FULL == false ]] || xd_die "after the window menu's Fullscreen $2 is full screen in KWin's word"
+    "$3" "the window menu's Fullscreen on $2"
+}
+
+# KWin: a rule of its window settings keeps the game above the others and has it come up
+# maximized and full screen ("Apply Initially", which leaves the window free to change). KWin
+# says the rule reached the game; the game, of fixed size, comes up at its size.
+kwin_rule_start() { # DIRECTORY
+    kwin_rule above=true aboverule=2 maximizehoriz=true maximizehorizrule=3 \
+        maximizevert=true maximizevertrule=3 fullscreen=true fullscreenrule=3
+    start_game "$1"
+    check_window
+    kwin_window "$MAIN_TITLE"
+    [[ $KWIN_ABOVE == true ]] || xd_die "KWin's rule did not reach the game: it is not kept above"
+    [[ $KWIN_FULL == false ]] || xd_die "the game came up full screen under KWin's rule"
+}
+
 dialog_still_there() { # WHAT
     local size
     if [[ $XD_SERVER == wayland ]]; then
@@ -182,11 +211,26 @@ dialog_still_there() { # WHAT
 }
 
 maximize() {
-    local size
+    local size kwin=
     mkdir "$XD_TMP/cwd"
-    start_game "$XD_TMP/cwd"
+    [[ $XD_COMPOSITOR != kwin && $XD_WM != kwin ]] || kwin=yes
+    if [[ $kwin ]]; then kwin_rule_start "$XD_TMP/cwd"; else start_game "$XD_TMP/cwd"; fi
     size=$(window_size)
     xd_log "main window $size"
+    if [[ $kwin ]]; then
+        # Between rounds, as KWin's window menu needs a still screen.
+        check_idle() {
+            xd_until "$XD_TIMEOUT" "the field on the screen" _field_found
+            xd_until "$XD_TIMEOUT" "the game's window around the field" xd_frame
+            xd_start_watch
+            [[ $(window_size) == "$size" ]] || xd_die "after $1 the main window is $(window_size), not $size"
+            xd_log "after $1: size $size, field at ($FIELD_X, $FIELD_Y)"
+        }
+        kwin_menu_full_screen "$MAIN_TITLE" "the main window" check_idle
+        open_dialog
+        kwin_menu_full_screen "$DIALOG_TITLE" "the version dialog" dialog_still_there
+        close_dialog
+    fi
     xdotool key space
     ensure_round
 

@@ -507,13 +507,14 @@ _xd_private_bus() {
 
 # KDE's settings for KWin, in a home of the test's own: the defaults a new Plasma user has, but
 # no animations (a window caught fading in would give a dimmed picture of the field to compare
-# every later look with). Sets xd_kde_env.
+# every later look with), and English texts (kwin.sh picks menu entries by their keys). Sets
+# xd_kde_env.
 _xd_kde_home() {
     local home=$XD_TMP/home
     printf '%s\n' '[KDE]' 'AnimationDurationFactor=0' >"$home/.config/kdeglobals"
     xd_kde_env=(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share"
         XDG_CACHE_HOME="$home/.cache" DBUS_SESSION_BUS_ADDRESS="$XD_BUS_ADDRESS"
-        KDE_FULL_SESSION=true XDG_CURRENT_DESKTOP=KDE)
+        KDE_FULL_SESSION=true XDG_CURRENT_DESKTOP=KDE LC_ALL=C.UTF-8 LANGUAGE=C)
 }
 
 # KWin's output window in its X11 windowed mode, by its title ("KDE Wayland Compositor", then the
