@@ -15,21 +15,47 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override {
+        auto* Window = static_cast<QWidget*>(parent());
+        if (Event->type() == QEvent::Show && Watched == Window) {
+            if (!WatchingNative) {
+                // The native window hears every state the window system reports, also the
+                // normal state taken back when asked, which the widget already holds.
+                Window->windowHandle()->installEventFilter(this);
+                WatchingNative = true;
+            }
+            // Each showing is a new window to the window system.
+            MappedRefused = false;
+            Asks = 0;
+        }
         // Only the window system's own reports: setting the state below sends one of ours.
         if (Event->type() != QEvent::WindowStateChange || !Event->spontaneous())
             return false;
-        auto* Window = static_cast<QWidget*>(Watched);
         const Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (Watched != Window) {
+            if (!(Window->windowHandle()->windowStates() & Refused)) {
+                MappedRefused = false;
+                Asks = 0;
+            }
+            return false;
+        }
         const Qt::WindowStates State = Window->windowState();
         if (!(State & Refused))
             return false;
-        if (!OnWayland() || !Window->windowHandle()->isExposed()) {
+        const bool Mapping = OnWayland() && !Window->windowHandle()->isExposed();
+        MappedRefused = MappedRefused || Mapping;
+        if (!OnWayland() || MappedRefused) {
             // An X11 window manager takes the normal state back when asked, and puts the
             // window back where it was; the window stays up, with its title bar and its place
             // over the main window, and a modal dialog stays modal. A Wayland surface given
-            // the state as it is mapped, before its first frame, is asked the same way: a
-            // compositor's rule for the window (KWin's) gives it at every mapping, and a new
-            // surface would be given it again, over and over.
+            // the state as it is mapped, before its first frame, is asked the same way until
+            // it is seen in the normal state: a compositor's rule for the window (KWin's) gives
+            // it at every mapping, and a new surface would be given it again, over and over.
+            // Asked back again and again, with never the normal state between, the window
+            // system insists (a rule that forces the state): the window is left so, at its
+            // fixed size.
+            if (Asks == MostAsks)
+                return false;
+            ++Asks;
             Window->setWindowState(State & ~Refused);
             return false;
         }
@@ -39,6 +65,12 @@ protected:
         RemapWindow(Window, State & ~Refused);
         return false;
     }
+
+private:
+    static constexpr int MostAsks = 4;
+    int Asks = 0;
+    bool MappedRefused = false;
+    bool WatchingNative = false;
 };
 
 } // namespace

@@ -8,20 +8,23 @@ _kwin_dbus() { # PATH METHOD [ARGUMENT...]
         --reply-timeout=20000 --dest=org.kde.KWin "$@"
 }
 
-# kwin_window CAPTION: KWin's word on its window of that caption whose class names the game
-# (X11's "pokkel", Wayland's "io.github.pokkel.Pokkel"): sets KWIN_ABOVE and KWIN_FULL (true or
-# false), KWIN_FULLSCREENABLE (whether KWin offers to show it full screen) and KWIN_SIZE
-# (WIDTHxHEIGHT, the title bar included). The script prints into KWin's
-# output, which the test keeps.
-kwin_window() {
+# kwin_window CAPTION: KWin's word on its window of that caption (KWin adds " <2>" to a caption
+# another window had a moment ago) whose class names the game (X11's "pokkel", Wayland's
+# "io.github.pokkel.Pokkel"): sets KWIN_ABOVE and KWIN_FULL (true or false), KWIN_FULLSCREENABLE
+# (whether KWin offers to show it full screen) and KWIN_SIZE (WIDTHxHEIGHT, the title bar
+# included). The script prints into KWin's output, which the test keeps. Scripts stay loaded:
+# KWin gives an unloaded script's number to the next one, whose object may then still be the
+# old one's.
+_kwin_window_once() { # CAPTION
     local token=pokkel-window-$RANDOM$RANDOM script id line
     script=$XD_TMP/$token.js
     cat >"$script" <<JS
 const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+let said = "none";
 for (const w of windows)
-    if (w.caption === "$1" && /pokkel/i.test(w.resourceClass))
-        print("$token " + w.keepAbove + " " + w.fullScreen + " " + w.fullScreenable + " " +
-              w.width + "x" + w.height);
+    if (w.caption.startsWith("$1") && /pokkel/i.test(w.resourceClass))
+        said = w.keepAbove + " " + w.fullScreen + " " + w.fullScreenable + " " + w.width + "x" + w.height;
+print("$token " + said);
 JS
     id=$(_kwin_dbus /Scripting org.kde.kwin.Scripting.loadScript string:"$script" string:"$token" |
         awk '/int32/ { print $2 }')
@@ -30,11 +33,13 @@ JS
     _kwin_dbus "/Scripting/Script$id" org.kde.kwin.Script.run >/dev/null 2>&1 ||
         _kwin_dbus "/$id" org.kde.kwin.Script.run >/dev/null ||
         xd_die "KWin did not run the script $script"
-    xd_until "$XD_TIMEOUT" "KWin's script to tell of the window \"$1\"" \
-        grep -q -a "$token " "$XD_TMP/kwin.log"
+    xd_until "$XD_TIMEOUT" "KWin's script to answer" grep -q -a "$token " "$XD_TMP/kwin.log"
     line=$(grep -a "$token " "$XD_TMP/kwin.log" | tail -n 1)
     read -r KWIN_ABOVE KWIN_FULL KWIN_FULLSCREENABLE KWIN_SIZE <<<"${line#*"$token "}"
-    _kwin_dbus /Scripting org.kde.kwin.Scripting.unloadScript string:"$token" >/dev/null || true
+    [[ $KWIN_ABOVE != none ]]
+}
+kwin_window() {
+    xd_until "$XD_TIMEOUT" "KWin to know the window \"$1\"" _kwin_window_once "$1"
     xd_log "KWin: \"$1\" kept above $KWIN_ABOVE, full screen $KWIN_FULL (may be $KWIN_FULLSCREENABLE), $KWIN_SIZE"
 }
 

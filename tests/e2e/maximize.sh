@@ -164,31 +164,65 @@ kwin_maximize_tries() { # FRAME_LEFT FRAME_TOP FRAME_WIDTH WHAT CHECK...
 }
 
 # KWin: its window menu's More Actions › Fullscreen on the active window, the game between rounds;
-# the window is left at its size and not full screen in KWin's word, then CHECK WHAT. KWin 5 on
-# X11 offers no full screen to a window of fixed size (the entry is greyed out).
-kwin_menu_full_screen() { # CAPTION WHAT CHECK
+# the window is left at its size, then CHECK WHAT. KWin 5 on X11 offers no full screen to a
+# window of fixed size (the entry is greyed out). KWin 5 on Wayland may hold the window full
+# screen though it kept its size and asked for the normal state (it then shows it, without its
+# title bar, in the screen's top left corner); the window's size is then KWin's word.
+kwin_menu_full_screen() { # CAPTION CLIENT_SIZE WHAT CHECK
     kwin_window "$1"
     if [[ $KWIN_FULLSCREENABLE != true ]]; then
-        xd_log "KWin offers no full screen for $2"
+        xd_log "KWin offers no full screen for $3"
         return 0
     fi
     kwin_window_menu m f
     kwin_window "$1"
-    [[ $KWIN_FULL == false ]] || xd_die "after the window menu's Fullscreen $2 is full screen in KWin's word"
-    "$3" "the window menu's Fullscreen on $2"
+    if [[ $KWIN_FULL == true ]]; then
+        [[ $KWIN_SIZE == "$2" ]] || xd_die "after the window menu's Fullscreen $3 is full screen at $KWIN_SIZE, not at its size $2"
+        xd_log "after the window menu's Fullscreen KWin holds $3 full screen, at its size $2"
+        return 0
+    fi
+    "$4" "the window menu's Fullscreen on $3"
 }
+
+# KWin's word on the game's main window: KWIN_ABOVE or KWIN_FULL is VALUE.
+_kwin_says() { kwin_window "$MAIN_TITLE" && [[ ${!1} == "$2" ]]; }
 
 # KWin: a rule of its window settings keeps the game above the others and has it come up
 # maximized and full screen ("Apply Initially", which leaves the window free to change). KWin
-# says the rule reached the game; the game, of fixed size, comes up at its size.
+# reads its rules a little after it is told to, and applies them to the windows it has then: the
+# game runs until KWin keeps it above, and then starts anew. KWin says the rule reached it, and
+# the game, of fixed size, comes up at its size.
 kwin_rule_start() { # DIRECTORY
+    start_game "$1"
     kwin_rule above=true aboverule=2 maximizehoriz=true maximizehorizrule=3 \
         maximizevert=true maximizevertrule=3 fullscreen=true fullscreenrule=3
+    xd_until "$XD_TIMEOUT" "KWin to keep the game above by its rule" _kwin_says KWIN_ABOVE true
+    stop_game
     start_game "$1"
     check_window
     kwin_window "$MAIN_TITLE"
     [[ $KWIN_ABOVE == true ]] || xd_die "KWin's rule did not reach the game: it is not kept above"
     [[ $KWIN_FULL == false ]] || xd_die "the game came up full screen under KWin's rule"
+}
+
+# KWin: a rule that forces full screen, which the game cannot refuse. KWin shows it so (on X11
+# it also makes the window as large as the screen, the game's controls in its top left corner;
+# on Wayland the window keeps its size), and the game plays: no fight with KWin over the state.
+# The rule also stops keeping the game above, which tells when KWin has read it.
+kwin_forced_full_screen() {
+    start_game "$XD_TMP/cwd"
+    kwin_rule above=false aboverule=2 fullscreen=true fullscreenrule=2
+    xd_until "$XD_TIMEOUT" "KWin to read its new rule" _kwin_says KWIN_ABOVE false
+    stop_game
+    launch_game "$XD_TMP/cwd"
+    xd_until "$XD_TIMEOUT" "KWin to show the game full screen by its rule" _kwin_says KWIN_FULL true
+    xd_until "$XD_TIMEOUT" "the field on the screen, full screen by KWin's rule" _field_found
+    xd_start_watch
+    xd_click_start
+    xd_until "$XD_TIMEOUT" "a mole up after Start, full screen by KWin's rule" _mole_up
+    frames_go_on "full screen by KWin's rule"
+    xd_log "full screen by KWin's rule: the game plays, field at ($FIELD_X, $FIELD_Y)"
+    stop_game
 }
 
 dialog_still_there() { # WHAT
@@ -226,9 +260,9 @@ maximize() {
             [[ $(window_size) == "$size" ]] || xd_die "after $1 the main window is $(window_size), not $size"
             xd_log "after $1: size $size, field at ($FIELD_X, $FIELD_Y)"
         }
-        kwin_menu_full_screen "$MAIN_TITLE" "the main window" check_idle
+        kwin_menu_full_screen "$MAIN_TITLE" "${CLIENT_W}x$((CLIENT_H + MENU_HEIGHT))" "the main window" check_idle
         open_dialog
-        kwin_menu_full_screen "$DIALOG_TITLE" "the version dialog" dialog_still_there
+        kwin_menu_full_screen "$DIALOG_TITLE" "${DIALOG_W}x$DIALOG_H" "the version dialog" dialog_still_there
         close_dialog
     fi
     xdotool key space
@@ -290,4 +324,5 @@ maximize() {
     close_dialog
     still_running "the version dialog closed" "$size"
     exit_game
+    [[ -z $kwin ]] || kwin_forced_full_screen
 }
