@@ -133,18 +133,12 @@ kept_above_front() {
     click_on_game_front "a click on the game kept above"
 }
 
-# On KWin, on X11 and Wayland alike, the game kept above through KWin's window menu (More
-# Actions › Keep Above Others), between rounds as the menu needs a still screen.
+# On KWin, on X11 and Wayland alike, the game kept above by KWin's action Keep Window Above Others
+# (a key of the user's choosing, or the window menu, where its place changes between releases).
 kwin_kept_above_front() {
-    xd_until "$XD_TIMEOUT" "a look at the field" xd_look
-    if [[ $MODE != over ]]; then
-        xd_click_start # 終了
-        xd_until "$XD_TIMEOUT" "GAME OVER after Stop" _round_over
-    fi
-    kwin_window_menu m a
-    kwin_window "$MAIN_TITLE"
-    [[ $KWIN_ABOVE == true ]] || xd_die "the window menu's Keep Above Others did not keep the game above"
-    click_on_game_front "a click on the game kept above by KWin's window menu"
+    kwin_shortcut "Window Above Other Windows"
+    xd_until "$XD_TIMEOUT" "KWin to keep the game above" kwin_says KWIN_ABOVE true
+    click_on_game_front "a click on the game kept above by KWin"
 }
 
 dialog_front() {

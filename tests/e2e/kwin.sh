@@ -43,9 +43,12 @@ kwin_window() {
     xd_log "KWin: \"$1\" kept above $KWIN_ABOVE, full screen $KWIN_FULL (may be $KWIN_FULLSCREENABLE), $KWIN_SIZE"
 }
 
+# kwin_says VARIABLE VALUE: KWin's word on the game's main window (see kwin_window) sets VARIABLE
+# (KWIN_ABOVE, KWIN_FULL) to VALUE.
+kwin_says() { kwin_window "$MAIN_TITLE" && [[ ${!1} == "$2" ]]; }
+
 # kwin_window_menu KEY...: KWin's window menu on the active window (Alt+F3), then an entry by the
-# keys of its English texts (see _xd_kde_home): "m" More Actions, and there "f" Fullscreen or
-# "a" Keep Above Others. Each key is pressed once the screen shows the answer to the one before,
+# keys of its English texts (see _xd_kde_home): "m" More Actions, and there "f" Fullscreen. Each key is pressed once the screen shows the answer to the one before,
 # so nothing else may move on the screen meanwhile (no round under way).
 _kwin_screen_changed() { "$PROBE" changed "$SCREEN" "$1" 0 0 0 0 >/dev/null 2>&1; }
 kwin_window_menu() {
@@ -56,6 +59,14 @@ kwin_window_menu() {
         xd_until "$XD_TIMEOUT" "KWin's window menu to answer $key" _kwin_screen_changed "$before"
     done
     xd_still_picture "$before"
+}
+
+# kwin_shortcut NAME: one of KWin's actions that a key of the user's choosing starts (KDE's
+# shortcut settings list them by these names), as the key would.
+kwin_shortcut() {
+    env DBUS_SESSION_BUS_ADDRESS="$XD_BUS_ADDRESS" dbus-send --session --print-reply \
+        --dest=org.kde.kglobalaccel /component/kwin org.kde.kglobalaccel.Component.invokeShortcut \
+        string:"$1" >/dev/null || xd_die "KWin's shortcut \"$1\" could not be started"
 }
 
 # kwin_rule SETTING=VALUE...: one rule of KDE's window settings for the game's normal windows

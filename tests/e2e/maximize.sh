@@ -184,9 +184,6 @@ kwin_menu_full_screen() { # CAPTION CLIENT_SIZE WHAT CHECK
     "$4" "the window menu's Fullscreen on $3"
 }
 
-# KWin's word on the game's main window: KWIN_ABOVE or KWIN_FULL is VALUE.
-_kwin_says() { kwin_window "$MAIN_TITLE" && [[ ${!1} == "$2" ]]; }
-
 # KWin: a rule of its window settings keeps the game above the others and has it come up
 # maximized and full screen ("Apply Initially", which leaves the window free to change). KWin
 # reads its rules a little after it is told to, and applies them to the windows it has then: the
@@ -196,7 +193,7 @@ kwin_rule_start() { # DIRECTORY
     start_game "$1"
     kwin_rule above=true aboverule=2 maximizehoriz=true maximizehorizrule=3 \
         maximizevert=true maximizevertrule=3 fullscreen=true fullscreenrule=3
-    xd_until "$XD_TIMEOUT" "KWin to keep the game above by its rule" _kwin_says KWIN_ABOVE true
+    xd_until "$XD_TIMEOUT" "KWin to keep the game above by its rule" kwin_says KWIN_ABOVE true
     stop_game
     start_game "$1"
     check_window
@@ -212,10 +209,10 @@ kwin_rule_start() { # DIRECTORY
 kwin_forced_full_screen() {
     start_game "$XD_TMP/cwd"
     kwin_rule above=false aboverule=2 fullscreen=true fullscreenrule=2
-    xd_until "$XD_TIMEOUT" "KWin to read its new rule" _kwin_says KWIN_ABOVE false
+    xd_until "$XD_TIMEOUT" "KWin to read its new rule" kwin_says KWIN_ABOVE false
     stop_game
     launch_game "$XD_TMP/cwd"
-    xd_until "$XD_TIMEOUT" "KWin to show the game full screen by its rule" _kwin_says KWIN_FULL true
+    xd_until "$XD_TIMEOUT" "KWin to show the game full screen by its rule" kwin_says KWIN_FULL true
     xd_until "$XD_TIMEOUT" "the field on the screen, full screen by KWin's rule" _field_found
     xd_start_watch
     xd_click_start

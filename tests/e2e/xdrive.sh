@@ -40,6 +40,7 @@ XD_TITLE_H=0 DECORATION_W=0 DECORATION_H=0 XD_MAXIMIZE_DX=0 XD_MAXIMIZE_DY=0
 XD_SCALE=1
 XD_SKIPPED=77
 XVFB_PID= WM_PID= COMPOSITOR_PID= BUS_PID= GAME_PID= DEVKIT_PID= DEVKIT_START= PIPEWIRE_PID= WIREPLUMBER_PID=
+SHORTCUTS_PID=
 XD_FOCUS_WINDOW=
 XD_MODAL_KEPT=no # see _xd_modal_kept
 
@@ -146,11 +147,36 @@ xd_start_kwin_x11() {
     xd_need kwin_x11 kwin-x11
     _xd_private_bus
     _xd_kde_home
+    _xd_kde_shortcuts
     env "${xd_kde_env[@]}" KWIN_COMPOSE=N kwin_x11 >"$XD_TMP/kwin.log" 2>&1 &
     WM_PID=$!
     xd_until "$XD_TIMEOUT" "KWin to manage the screen" _xd_wm_running
     SCREEN=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
     xd_log "KWin (X11) runs, pid $WM_PID, session bus pid $BUS_PID"
+}
+
+# KDE's daemon of global shortcuts, which KWin on X11 asks for its keys (Alt+F3, Meta+PgUp): KWin
+# 5's is started by the session bus when asked for; KWin 6's, kglobalacceld, by Plasma's session,
+# and here on the private bus before KWin. Without it KWin would answer none of its keys.
+_xd_bus_has() { # NAME
+    env DBUS_SESSION_BUS_ADDRESS="$XD_BUS_ADDRESS" dbus-send --session --print-reply \
+        --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+        string:"$1" 2>/dev/null | grep -q 'boolean true'
+}
+_xd_kde_shortcuts() {
+    local autostart=/etc/xdg/autostart/kglobalacceld.desktop daemon
+    if [[ -f $autostart ]]; then
+        daemon=$(sed -n 's/^Exec=//p' "$autostart" | head -n 1)
+        env "${xd_kde_env[@]}" "$daemon" >"$XD_TMP/kglobalacceld.log" 2>&1 &
+        SHORTCUTS_PID=$!
+        xd_until "$XD_TIMEOUT" "KDE's shortcuts daemon on the session bus" _xd_bus_has org.kde.kglobalaccel
+    elif ! env DBUS_SESSION_BUS_ADDRESS="$XD_BUS_ADDRESS" dbus-send --session --print-reply \
+        --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ListActivatableNames |
+        grep -q '"org.kde.kglobalaccel"'; then
+        xd_log "SKIP: KDE's shortcuts daemon is not installed, and KWin would answer none of its keys;" \
+            "it comes with the Debian package kglobalacceld (Debian 13 and later), which tools/install-deps test installs"
+        exit "$XD_SKIPPED"
+    fi
 }
 
 # Xfce's window manager, xfwm4, on a private session bus and with a home of its own: its settings
@@ -697,10 +723,12 @@ xd_stop() {
     end_process "$DEVKIT_PID" "$DEVKIT_START"
     end_child "$WIREPLUMBER_PID"
     end_child "$PIPEWIRE_PID"
-    end_child "$BUS_PID"
     end_child "$WM_PID"
+    end_child "$SHORTCUTS_PID"
+    end_child "$BUS_PID"
     end_child "$XVFB_PID"
     GAME_PID= COMPOSITOR_PID= DEVKIT_PID= DEVKIT_START= WIREPLUMBER_PID= PIPEWIRE_PID= BUS_PID= WM_PID= XVFB_PID=
+    SHORTCUTS_PID=
     return 0
 }
 
