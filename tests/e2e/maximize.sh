@@ -262,7 +262,9 @@ maximize() {
         kwin_menu_full_screen "$DIALOG_TITLE" "${DIALOG_W}x$DIALOG_H" "the version dialog" dialog_still_there
         close_dialog
     fi
-    xdotool key space
+    # The space bar presses the Start button, which holds the focus at first (after KWin's menus it
+    # may not: the button is clicked there).
+    if [[ $kwin ]]; then xd_click_start; else xdotool key space; fi
     ensure_round
 
     # Each try is judged twice, each time after frames went on: the window system acts on it a
