@@ -53,9 +53,14 @@ protected:
             // Asked back again and again, with never the normal state between, the window
             // system insists (a rule that forces the state): the window is left so, at its
             // fixed size.
-            if (Asks == MostAsks)
+            if (Asks > MostAsks)
                 return false;
-            ++Asks;
+            if (Asks++ == MostAsks) {
+                qCInfo(WindowLog) << "the window system insists on" << State << "for"
+                                  << Window->windowTitle() << "and is left so";
+                return false;
+            }
+            qCInfo(WindowLog) << "the normal state is asked back for" << Window->windowTitle();
             Window->setWindowState(State & ~Refused);
             return false;
         }

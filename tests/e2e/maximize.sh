@@ -167,7 +167,8 @@ kwin_maximize_tries() { # FRAME_LEFT FRAME_TOP FRAME_WIDTH WHAT CHECK...
 # the window is left at its size, then CHECK WHAT. KWin 5 on X11 offers no full screen to a
 # window of fixed size (the entry is greyed out). KWin 5 on Wayland may hold the window full
 # screen though it kept its size and asked for the normal state (it then shows it, without its
-# title bar, in the screen's top left corner); the window's size is then KWin's word.
+# title bar, in the screen's top left corner): its size is then KWin's word, and the menu's
+# Fullscreen again must end that.
 kwin_menu_full_screen() { # CAPTION CLIENT_SIZE WHAT CHECK
     kwin_window "$1"
     if [[ $KWIN_FULLSCREENABLE != true ]]; then
@@ -178,8 +179,10 @@ kwin_menu_full_screen() { # CAPTION CLIENT_SIZE WHAT CHECK
     kwin_window "$1"
     if [[ $KWIN_FULL == true ]]; then
         [[ $KWIN_SIZE == "$2" ]] || xd_die "after the window menu's Fullscreen $3 is full screen at $KWIN_SIZE, not at its size $2"
-        xd_log "after the window menu's Fullscreen KWin holds $3 full screen, at its size $2"
-        return 0
+        xd_log "after the window menu's Fullscreen KWin holds $3 full screen, at its size $2; the menu's Fullscreen again ends that"
+        kwin_window_menu m f
+        kwin_window "$1"
+        [[ $KWIN_FULL == false ]] || xd_die "the window menu's Fullscreen, twice, left $3 full screen"
     fi
     "$4" "the window menu's Fullscreen on $3"
 }
@@ -218,7 +221,16 @@ kwin_forced_full_screen() {
     xd_click_start
     xd_until "$XD_TIMEOUT" "a mole up after Start, full screen by KWin's rule" _mole_up
     frames_go_on "full screen by KWin's rule"
-    xd_log "full screen by KWin's rule: the game plays, field at ($FIELD_X, $FIELD_Y)"
+    # On Wayland KWin answers each request for the normal state with the full screen again: the
+    # game gives in after a few, as asking on would keep it and KWin busy without end.
+    if [[ $XD_SERVER == wayland ]]; then
+        xd_until "$XD_TIMEOUT" "the game to leave the full screen to KWin's rule" \
+            grep -q "the window system insists on" "$XD_TMP/game.log"
+    fi
+    local asks
+    asks=$(grep -c "the normal state is asked back for" "$XD_TMP/game.log")
+    ((asks <= 10)) || xd_die "the game asked KWin for the normal state $asks times"
+    xd_log "full screen by KWin's rule: the game plays, field at ($FIELD_X, $FIELD_Y), after $asks requests for the normal state"
     stop_game
 }
 
