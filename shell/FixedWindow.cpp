@@ -41,18 +41,20 @@ protected:
         const Qt::WindowStates State = Window->windowState();
         if (!(State & Refused))
             return false;
-        const bool Mapping = OnWayland() && !Window->windowHandle()->isExposed();
-        MappedRefused = MappedRefused || Mapping;
-        if (!OnWayland() || MappedRefused) {
+        if (!OnWayland()) {
             // An X11 window manager takes the normal state back when asked, and puts the
             // window back where it was; the window stays up, with its title bar and its place
-            // over the main window, and a modal dialog stays modal. A Wayland surface given
-            // the state as it is mapped, before its first frame, is asked the same way until
-            // it is seen in the normal state: a compositor's rule for the window (KWin's) gives
-            // it at every mapping, and a new surface would be given it again, over and over.
-            // Asked back again and again, with never the normal state between, the window
-            // system insists (a rule that forces the state): the window is left so, at its
-            // fixed size.
+            // over the main window, and a modal dialog stays modal.
+            Window->setWindowState(State & ~Refused);
+            return false;
+        }
+        MappedRefused = MappedRefused || !Window->windowHandle()->isExposed();
+        if (MappedRefused) {
+            // A surface given the state as it is mapped, before its first frame, is asked for
+            // the normal state until it is seen in it: a compositor's rule for the window
+            // (KWin's) gives the state at every mapping, and a new surface would be given it
+            // again, over and over. Asked again and again, with never the normal state between,
+            // the compositor insists (a rule that forces the state): the window is left so.
             if (Asks > MostAsks)
                 return false;
             if (Asks++ == MostAsks) {
@@ -62,6 +64,7 @@ protected:
             }
             qCInfo(WindowLog) << "the normal state is asked back for" << Window->windowTitle();
             Window->setWindowState(State & ~Refused);
+            KeepWithinSizeLimits(Window);
             return false;
         }
         // Once its frames are up, the compositor has been told the window took the new size,

@@ -87,12 +87,16 @@ void RemapWindow(QWidget* Window, Qt::WindowStates State) {
     // stayed blocked once the dialog closed). A dialog remapped here is therefore modal of its own
     // (setModal), which exec() leaves as it was.
     //
-    // From Qt 6.8 on the widget may already hold a compositor's maximized size, past its maximum
-    // (seen under Weston 16 and labwc), and the new surface would come up at that size.
+    // The widget may already hold a compositor's maximized size (see KeepWithinSizeLimits), and
+    // the new surface would come up at that size.
     QWindow* Native = Window->windowHandle();
     Native->hide();
     Window->setWindowState(State);
+    KeepWithinSizeLimits(Window);
+    Native->show();
+}
+
+void KeepWithinSizeLimits(QWidget* Window) {
     Window->resize(
         Window->size().boundedTo(Window->maximumSize()).expandedTo(Window->minimumSize()));
-    Native->show();
 }

@@ -29,6 +29,11 @@ void InstallModalFocusRelay();
 // window: it maps it in the normal state, on top of the others, with the focus.
 void RemapWindow(QWidget* Window, Qt::WindowStates State);
 
+// Gives the widget a size within its minimum and maximum again: from Qt 6.8 on a Wayland
+// compositor's size for a maximized or full-screen window reaches the widget past its maximum
+// (seen under Weston 16, labwc and KWin 6.7).
+void KeepWithinSizeLimits(QWidget* Window);
+
 // What the game does about the window system's doings, silent unless asked for with
 // QT_LOGGING_RULES="pokkel.windows.info=true": the end-to-end tests read it to know that a
 // compositor's action reached the game, where the screen alone cannot tell.

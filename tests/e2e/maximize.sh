@@ -205,9 +205,9 @@ kwin_rule_start() { # DIRECTORY
     [[ $KWIN_FULL == false ]] || xd_die "the game came up full screen under KWin's rule"
 }
 
-# KWin: a rule that forces full screen, which the game cannot refuse. KWin shows it so (on X11
-# it also makes the window as large as the screen, the game's controls in its top left corner;
-# on Wayland the window keeps its size), and the game plays: no fight with KWin over the state.
+# KWin: a rule that forces full screen, which the game cannot refuse. KWin shows it so (on X11,
+# and on Wayland with Qt 6.8 and later, in a window as large as the screen, the game's controls
+# in its top left corner), and the game plays: no fight with KWin over the state.
 # The rule also stops keeping the game above, which tells when KWin has read it.
 kwin_forced_full_screen() {
     start_game "$XD_TMP/cwd"
@@ -228,7 +228,7 @@ kwin_forced_full_screen() {
             grep -q "the window system insists on" "$XD_TMP/game.log"
     fi
     local asks
-    asks=$(grep -c "the normal state is asked back for" "$XD_TMP/game.log")
+    asks=$(grep -c "the normal state is asked back for" "$XD_TMP/game.log" || true)
     ((asks <= 10)) || xd_die "the game asked KWin for the normal state $asks times"
     xd_log "full screen by KWin's rule: the game plays, field at ($FIELD_X, $FIELD_Y), after $asks requests for the normal state"
     stop_game
